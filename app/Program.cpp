@@ -1,0 +1,83 @@
+#include "app/Program.h"
+
+#include "platform/FormNames.h"
+#include "ui/WindowLayout.h"
+
+namespace {
+constexpr int themedStyle = 3;
+const QString trayTooltip = QStringLiteral("Vantello");
+} // namespace
+
+Program::Program(PlatformServices& platform)
+    : m_platform(platform)
+    , m_textFiles(platform, m_state)
+    , m_fileCommands(platform, m_state, m_textFiles)
+    , m_editCommands(platform)
+    , m_appearance(platform)
+    , m_buttonBar(platform)
+    , m_association(platform, m_state, m_textFiles)
+    , m_printCommands(platform)
+    , m_helpCommands(platform)
+    , m_commands({platform.gui, m_fileCommands, m_editCommands, m_appearance, m_buttonBar, m_association,
+                  m_printCommands, m_helpCommands})
+{
+    m_platform.gui.setEventHandler(this);
+}
+
+Program::~Program()
+{
+    m_platform.gui.setEventHandler(nullptr);
+}
+
+void Program::onMainWindowCreated()
+{
+    GuiRuntime& gui = m_platform.gui;
+    gui.applyVisualStyle(themedStyle);
+    gui.showTrayIcon(trayTooltip);
+    m_state.CommandLineArgs = m_platform.system.commandLineArgs();
+    if (!m_state.CommandLineArgs.isEmpty())
+        m_textFiles.ShowCommandLineFile(m_state.CommandLineArgs.constFirst());
+    gui.setFieldText(Form::编辑框4, QStringLiteral("1"));
+}
+
+bool Program::onCloseQuery()
+{
+    return m_fileCommands.OnCloseQuery();
+}
+
+void Program::onMainWindowResized()
+{
+    OnMainWindowResized(m_platform.gui);
+}
+
+void Program::onMainWindowDeactivated()
+{
+    m_platform.gui.touchEditBox();
+}
+
+void Program::onEditKeyDown(int virtualKey)
+{
+    m_commands.OnEditKeyDown(virtualKey);
+}
+
+void Program::onEditTextChanged()
+{
+    m_platform.gui.touchEditBox();
+    m_fileCommands.OnTextChanged();
+}
+
+void Program::onButtonClicked(const QString& button)
+{
+    m_commands.run(Trigger::Button(button));
+}
+
+void Program::onMenuItemChosen(const QString& caption)
+{
+    m_commands.run(Trigger::MenuItem(caption));
+}
+
+void Program::onTimerTick(const QString& timer)
+{
+    if (timer == Form::时钟2)
+        m_fileCommands.ResaveTimerTick();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "document/FileCommands.h"
+#include "document/TextFiles.h"
+#include "editing/Appearance.h"
+#include "editing/EditCommands.h"
+#include "output/HelpCommands.h"
+#include "output/PrintCommands.h"
+#include "platform/GuiEvents.h"
+#include "platform/PlatformServices.h"
+#include "shell/FileAssociation.h"
+#include "ui/ButtonBar.h"
+#include "ui/CommandMap.h"
+
+// The program's state and handlers, wired to the window's events. Built on real or scripted services alike.
+class Program : public GuiEvents {
+public:
+    explicit Program(PlatformServices& platform);
+    ~Program() override;
+
+    AppState& state() { return m_state; }
+
+    void onMainWindowCreated() override;
+    bool onCloseQuery() override;
+    void onMainWindowResized() override;
+    void onMainWindowDeactivated() override;
+    void onEditKeyDown(int virtualKey) override;
+    void onEditTextChanged() override;
+    void onButtonClicked(const QString& button) override;
+    void onMenuItemChosen(const QString& caption) override;
+    void onTimerTick(const QString& timer) override;
+
+private:
+    PlatformServices& m_platform;
+    AppState m_state;
+    TextFiles m_textFiles;
+    FileCommands m_fileCommands;
+    EditCommands m_editCommands;
+    Appearance m_appearance;
+    ButtonBar m_buttonBar;
+    FileAssociation m_association;
+    PrintCommands m_printCommands;
+    HelpCommands m_helpCommands;
+    CommandMap m_commands;
+};

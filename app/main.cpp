@@ -1,0 +1,72 @@
+#include "VersionInfo.h"
+#include "app/Program.h"
+#include "platform/qt/QtGuiRuntime.h"
+#include "platform/qt/QtSystemServices.h"
+#include "ui/widgets/MainWindow.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+bool asksForVersion(int argc, char** argv)
+{
+    return argc == 2 && std::strcmp(argv[1], "--version") == 0;
+}
+
+void installChineseTranslations(QApplication& application)
+{
+    // Qt's own dialogs and buttons (是, 否, 取消, 打开, 保存) speak the program's language.
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+void mapSongTypeface()
+{
+    // The form asks for 宋体 (SimSun); on Linux the Song-style face of Noto CJK stands in for it.
+    const QStringList songFaces{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+                                QStringLiteral("AR PL UMing CN")};
+    QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 96, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/vantello-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Answered before any display is needed, so it works on a machine without one.
+    if (asksForVersion(argc, argv)) {
+        std::printf("%s %s\n", VersionInfo::productName, VersionInfo::version);
+        return 0;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(VersionInfo::productName));
+    QApplication::setApplicationVersion(QString::fromUtf8(VersionInfo::version));
+    QApplication::setDesktopFileName(QStringLiteral("vantello"));
+    QApplication::setWindowIcon(programIcon());
+    installChineseTranslations(application);
+    mapSongTypeface();
+
+    QtSystemServices system;
+    QtGuiRuntime gui;
+    PlatformServices platform{gui, system};
+    Program program(platform);
+    gui.window().show();
+    // The window paints first; a large file then fills it.
+    QTimer::singleShot(0, &application, [&program] { program.onMainWindowCreated(); });
+    QApplication::exec();
+    return 0;
+}

@@ -1,0 +1,133 @@
+#include "document/FileCommands.h"
+
+#include "platform/FormNames.h"
+#include "platform/MessageBox.h"
+
+FileCommands::FileCommands(PlatformServices& platform, AppState& state, TextFiles& files)
+    : m_gui(platform.gui)
+    , m_system(platform.system)
+    , m_state(state)
+    , m_files(files)
+{
+}
+
+int FileCommands::ConfirmSaveChanges()
+{
+    if (!m_files.IsTextModified())
+        return 0;
+    const MessageBoxResult answer = m_gui.messageBox(QStringLiteral("文件已经被修改，是否保存？"),
+                                                     MessageBoxFlags::YesNoCancelQuestion,
+                                                     QStringLiteral("询问"));
+    if (answer == MessageBoxResult::Cancel)
+        return 1;
+    if (answer != MessageBoxResult::Yes)
+        return 0;
+    // A save that failed keeps the text: the user already saw why, and can save it elsewhere.
+    if (m_files.SaveTextFile(QString(), PathGiven::No) != SaveOutcome::Saved)
+        return 1;
+    settleAutosave();
+    return 0;
+}
+
+bool FileCommands::OnCloseQuery()
+{
+    if (m_closeApproved)
+        return true;
+    // The text autosave would have written shortly is written now, so closing asks only about
+    // text that could not be saved. A failure here needs no message: the prompt below follows.
+    if (autosaveApplies() && m_files.ResaveTextFile() == FileError::None)
+        settleAutosave();
+    if (ConfirmSaveChanges() != 0)
+        return false;
+    m_gui.stopTimer(Form::时钟2);
+    return true;
+}
+
+void FileCommands::NewDocument()
+{
+    if (ConfirmSaveChanges() != 0)
+        return;
+    m_files.NewText();
+    settleAutosave();
+}
+
+void FileCommands::OpenDocument()
+{
+    if (ConfirmSaveChanges() != 0)
+        return;
+    if (!m_gui.runFileDialog(FileDialogKind::Open, QStringLiteral("请输入欲打开的文本文件名：")))
+        return;
+    m_files.LoadTextFile(m_gui.dialogFileName());
+    settleAutosave();
+}
+
+void FileCommands::SaveDocument()
+{
+    if (m_files.SaveTextFile(QString(), PathGiven::No) == SaveOutcome::Saved)
+        settleAutosave();
+    armAutosave();
+}
+
+void FileCommands::SaveDocumentAs()
+{
+    if (m_gui.runFileDialog(FileDialogKind::Save, QStringLiteral("请输入欲另存到的文本文件名："))
+        && m_files.SaveTextFile(m_gui.dialogFileName(), PathGiven::Yes) == SaveOutcome::Saved)
+        settleAutosave();
+    armAutosave();
+}
+
+void FileCommands::Quit()
+{
+    if (!OnCloseQuery())
+        return;
+    // The window's own close check runs again on the way out; it must not ask a second time.
+    m_closeApproved = true;
+    m_gui.closeMainWindow();
+}
+
+void FileCommands::OnTextChanged()
+{
+    m_closeApproved = false;
+    if (!m_files.IsTextModified()) {
+        // Undone back to the saved text: nothing is waiting to be saved.
+        settleAutosave();
+        return;
+    }
+    if (!autosaveApplies())
+        return;
+    m_gui.startSingleShotTimer(Form::时钟2, m_policy.delayAfterChange(m_system.currentDateTime()));
+}
+
+void FileCommands::ResaveTimerTick()
+{
+    if (!autosaveApplies())
+        return;
+    if (m_files.ResaveTextFile() == FileError::None) {
+        settleAutosave();
+        return;
+    }
+    // The text stays modified, so the close check still asks, and the next change tries again
+    // after the usual wait. The user hears about it once, not at every retry, until a save succeeds.
+    m_policy.reset();
+    if (m_autosaveFailureShown)
+        return;
+    m_autosaveFailureShown = true;
+    m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxFlags::OkStop, QStringLiteral("错误"));
+}
+
+void FileCommands::armAutosave()
+{
+    m_autosaveArmed = true;
+}
+
+void FileCommands::settleAutosave()
+{
+    m_gui.stopTimer(Form::时钟2);
+    m_policy.reset();
+    m_autosaveFailureShown = false;
+}
+
+bool FileCommands::autosaveApplies() const
+{
+    return m_autosaveArmed && !m_state.CurrentFileName.isEmpty() && m_files.IsTextModified();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "document/AutosavePolicy.h"
+#include "document/TextFiles.h"
+#include "platform/PlatformServices.h"
+
+// New, Open, Save, Save As, "退出", the save-changes prompt they share with the close check, and
+// the autosave that the first Save or Save As switches on.
+class FileCommands {
+public:
+    FileCommands(PlatformServices& platform, AppState& state, TextFiles& files);
+
+    // 0 to go on, 1 to stop: the user cancelled, or the save they asked for did not happen.
+    int ConfirmSaveChanges();
+    bool OnCloseQuery();
+    void NewDocument();
+    void OpenDocument();
+    void SaveDocument();
+    void SaveDocumentAs();
+    void Quit();
+    void OnTextChanged();
+    void ResaveTimerTick();
+
+private:
+    void armAutosave();
+    void settleAutosave();
+    bool autosaveApplies() const;
+
+    GuiRuntime& m_gui;
+    SystemServices& m_system;
+    AppState& m_state;
+    TextFiles& m_files;
+    AutosavePolicy m_policy;
+    bool m_autosaveArmed = false;
+    bool m_autosaveFailureShown = false;
+    bool m_closeApproved = false;
+};

@@ -1,0 +1,406 @@
+#include "document/GbkCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+// Raw bytes need no escape. A byte passes through only where the decoder could not start a character
+// with it, and two passed-through bytes could only join into UTF-8 as a lead byte C2..F4 followed by a
+// continuation byte 80..BF. The CP936 table defines every such pair (rows C2..F4 are GB2312 rows filled
+// from 80 to BF), so the decoder always reads them as a character instead. A passed-through byte next
+// to a decoded character cannot join it either: the character's UTF-8 is complete and starts with an
+// ASCII or lead byte. GbkCodecTable_test checks the pair claim against the whole table.
+
+namespace {
+
+// The two-byte codes: Microsoft's CP936 table, plus GB18030's two-byte codes for the characters that
+// table lacks. Most of those are the user-defined areas AA A1..AF FE, F8 A1..FE FE and A1 40..A7 A0,
+// which GB18030 and Windows both map to the private-use characters U+E000..U+E765.
+constexpr char16_t kTwoByteCodes[126][191] = {
+#include "document/GbkTwoByteTable.inc"
+};
+
+struct FourByteRange {
+    std::uint32_t index;
+    char32_t codePoint;
+    std::uint32_t length;
+};
+
+// GB18030's four-byte codes for the rest of the BMP, numbered from 81 30 81 30 (index 0).
+constexpr FourByteRange kFourByteRanges[] = {
+#include "document/Gb18030FourByteRanges.inc"
+};
+
+constexpr std::uint32_t kBmpFourByteCount = 39420;
+// GB18030 numbers the supplementary planes in order from 90 30 81 30, which is index 189000.
+constexpr std::uint32_t kSupplementaryFirstIndex = 189000;
+
+constexpr qsizetype kPieceSize = qsizetype(1) << 20;
+// A decoding step that starts before its limit may write this much past the piece size.
+constexpr qsizetype kSlack = 16;
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
+// A pair's character as UTF-8 in the first bytes and its length in the last, so that one four-byte
+// copy writes it; length 0 marks a pair without a character.
+using Utf8Bytes = std::array<char, 4>;
+
+struct Tables {
+    // Indexed by (lead & 0x7F) << 8 | trail.
+    std::array<Utf8Bytes, 0x8000> pairs{};
+    // The code of each BMP character: a pair, 0x80 for the euro sign, or 0 for ASCII, surrogates and
+    // characters that take four bytes.
+    std::array<std::uint16_t, 0x10000> codes{};
+    std::array<FourByteRange, std::size(kFourByteRanges)> rangesByCodePoint{};
+};
+
+int putUtf8(char32_t codePoint, char* out)
+{
+    if (codePoint < 0x800) {
+        out[0] = char(0xC0 | codePoint >> 6);
+        out[1] = char(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        out[0] = char(0xE0 | codePoint >> 12);
+        out[1] = char(0x80 | (codePoint >> 6 & 0x3F));
+        out[2] = char(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | codePoint >> 18);
+    out[1] = char(0x80 | (codePoint >> 12 & 0x3F));
+    out[2] = char(0x80 | (codePoint >> 6 & 0x3F));
+    out[3] = char(0x80 | (codePoint & 0x3F));
+    return 4;
+}
+
+std::unique_ptr<const Tables> buildTables()
+{
+    auto tables = std::make_unique<Tables>();
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const char32_t codePoint = kTwoByteCodes[lead - 0x81][trail - 0x40];
+            if (codePoint == 0)
+                continue;
+            Utf8Bytes& utf8 = tables->pairs[(lead & 0x7F) << 8 | trail];
+            utf8[3] = char(putUtf8(codePoint, utf8.data()));
+            tables->codes[codePoint] = std::uint16_t(lead << 8 | trail);
+        }
+    }
+    // A lone 0x80 is the euro sign in this code page, not a lead byte.
+    tables->codes[0x20AC] = 0x80;
+    std::copy(std::begin(kFourByteRanges), std::end(kFourByteRanges), tables->rangesByCodePoint.begin());
+    std::sort(tables->rangesByCodePoint.begin(), tables->rangesByCodePoint.end(),
+              [](const FourByteRange& a, const FourByteRange& b) { return a.codePoint < b.codePoint; });
+    return tables;
+}
+
+const Tables& tables()
+{
+    static const std::unique_ptr<const Tables> instance = buildTables();
+    return *instance;
+}
+
+const uchar* bytesOf(QByteArrayView view)
+{
+    return reinterpret_cast<const uchar*>(view.data());
+}
+
+const uchar* skipAscii(const uchar* p, const uchar* end)
+{
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080u)
+            break;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+bool inRange(uchar byte, uchar low, uchar high)
+{
+    return byte >= low && byte <= high;
+}
+
+// The length of the well-formed UTF-8 sequence for a non-ASCII character at p (Unicode Table 3-7), or 0.
+// Overlong forms, surrogates and values past U+10FFFF are not well-formed.
+int utf8Sequence(const uchar* p, const uchar* end, char32_t& codePoint)
+{
+    const uchar lead = p[0];
+    const qsizetype left = end - p;
+    if (inRange(lead, 0xC2, 0xDF)) {
+        if (left < 2 || !inRange(p[1], 0x80, 0xBF))
+            return 0;
+        codePoint = char32_t(lead & 0x1F) << 6 | (p[1] & 0x3F);
+        return 2;
+    }
+    if (inRange(lead, 0xE0, 0xEF)) {
+        const uchar low = lead == 0xE0 ? 0xA0 : 0x80;
+        const uchar high = lead == 0xED ? 0x9F : 0xBF;
+        if (left < 3 || !inRange(p[1], low, high) || !inRange(p[2], 0x80, 0xBF))
+            return 0;
+        codePoint = char32_t(lead & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        return 3;
+    }
+    if (inRange(lead, 0xF0, 0xF4)) {
+        const uchar low = lead == 0xF0 ? 0x90 : 0x80;
+        const uchar high = lead == 0xF4 ? 0x8F : 0xBF;
+        if (left < 4 || !inRange(p[1], low, high) || !inRange(p[2], 0x80, 0xBF) || !inRange(p[3], 0x80, 0xBF))
+            return 0;
+        codePoint = char32_t(lead & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6
+                    | (p[3] & 0x3F);
+        return 4;
+    }
+    return 0;
+}
+
+// The character of the GB18030 four-byte code at p, or 0 when the four bytes are not one.
+char32_t fourByteCharacter(const uchar* p)
+{
+    if (!inRange(p[0], 0x81, 0xFE) || !inRange(p[1], 0x30, 0x39) || !inRange(p[2], 0x81, 0xFE)
+        || !inRange(p[3], 0x30, 0x39))
+        return 0;
+    const std::uint32_t index =
+        ((std::uint32_t(p[0] - 0x81) * 10 + std::uint32_t(p[1] - 0x30)) * 126 + std::uint32_t(p[2] - 0x81)) * 10
+        + std::uint32_t(p[3] - 0x30);
+    if (index < kBmpFourByteCount) {
+        const FourByteRange* range =
+            std::upper_bound(std::begin(kFourByteRanges), std::end(kFourByteRanges), index,
+                             [](std::uint32_t value, const FourByteRange& r) { return value < r.index; })
+            - 1;
+        return range->codePoint + (index - range->index);
+    }
+    if (index >= kSupplementaryFirstIndex && index - kSupplementaryFirstIndex < 0x100000)
+        return 0x10000 + (index - kSupplementaryFirstIndex);
+    return 0;
+}
+
+char* putFourByte(std::uint32_t index, char* out)
+{
+    out[3] = char(0x30 + index % 10);
+    index /= 10;
+    out[2] = char(0x81 + index % 126);
+    index /= 126;
+    out[1] = char(0x30 + index % 10);
+    out[0] = char(0x81 + index / 10);
+    return out + 4;
+}
+
+char* putGbk(char32_t codePoint, char* out, const Tables& t)
+{
+    if (codePoint >= 0x10000)
+        return putFourByte(kSupplementaryFirstIndex + (codePoint - 0x10000), out);
+    const std::uint16_t code = t.codes[codePoint];
+    if (code > 0xFF) {
+        out[0] = char(code >> 8);
+        out[1] = char(code & 0xFF);
+        return out + 2;
+    }
+    if (code != 0) {
+        out[0] = char(code);
+        return out + 1;
+    }
+    const FourByteRange* range =
+        std::upper_bound(t.rangesByCodePoint.begin(), t.rangesByCodePoint.end(), codePoint,
+                         [](char32_t value, const FourByteRange& r) { return value < r.codePoint; })
+        - 1;
+    return putFourByte(range->index + (codePoint - range->codePoint), out);
+}
+
+// Decodes what the pair table does not cover: the euro sign, a four-byte code, or a byte that passes
+// through unchanged.
+char* decodeUncommon(const uchar*& p, const uchar* end, char* out)
+{
+    if (*p == 0x80) {
+        ++p;
+        return out + putUtf8(0x20AC, out);
+    }
+    if (end - p >= 4) {
+        if (const char32_t codePoint = fourByteCharacter(p)) {
+            p += 4;
+            return out + putUtf8(codePoint, out);
+        }
+    }
+    *out++ = char(*p++);
+    return out;
+}
+
+// Decodes the steps that start before stop, which lies before end so that every step can read a second
+// byte. A step may read up to three bytes past stop, never past end, and writes no more than three bytes
+// for each byte it reads, plus one scratch byte.
+char* decodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, char* out, const Tables& t)
+{
+    // A local copy, because a store through out could otherwise change position as far as the compiler knows.
+    const uchar* p = position;
+    while (p < stop) {
+        if (*p < 0x80) {
+            const uchar* ascii = skipAscii(p, stop);
+            std::memcpy(out, p, std::size_t(ascii - p));
+            out += ascii - p;
+            p = ascii;
+            continue;
+        }
+        std::uint32_t utf8;
+        std::memcpy(&utf8, t.pairs[(p[0] & 0x7F) << 8 | p[1]].data(), 4);
+        if (utf8 != 0) {
+            std::memcpy(out, &utf8, 4);
+            out += std::endian::native == std::endian::little ? utf8 >> 24 : utf8 & 0xFF;
+            p += 2;
+            continue;
+        }
+        out = decodeUncommon(p, end, out);
+    }
+    position = p;
+    return out;
+}
+
+void decodeGbk(QByteArrayView fileBytes, const std::function<void(QByteArrayView)>& sink)
+{
+    const Tables& t = tables();
+    const qsizetype capacity = std::min(kPieceSize, 3 * fileBytes.size());
+    QByteArray piece(capacity + kSlack, Qt::Uninitialized);
+    char* const begin = piece.data();
+    char* out = begin;
+    const uchar* p = bytesOf(fileBytes);
+    const uchar* const end = p + fileBytes.size();
+    while (end - p > 1) {
+        // Decode only as many bytes as surely fit, since one byte can become three.
+        const qsizetype room = (capacity - (out - begin)) / 3;
+        if (room < 64 && out != begin) {
+            sink(QByteArrayView(begin, out - begin));
+            out = begin;
+            continue;
+        }
+        out = decodeGbkRun(p, p + std::min(room, qsizetype(end - p - 1)), end, out, t);
+    }
+    // The last byte cannot start a pair.
+    if (p < end) {
+        if (*p < 0x80)
+            *out++ = char(*p++);
+        else
+            out = decodeUncommon(p, end, out);
+    }
+    if (out != begin)
+        sink(QByteArrayView(begin, out - begin));
+}
+
+void passUtf8(QByteArrayView text, const std::function<void(QByteArrayView)>& sink)
+{
+    const auto isContinuation = [](char byte) { return (uchar(byte) & 0xC0) == 0x80; };
+    while (!text.isEmpty()) {
+        qsizetype size = std::min(kPieceSize, text.size());
+        // Cut before the lead byte of a character, which is at most four bytes long.
+        const qsizetype shortest = size - 3;
+        while (size < text.size() && size > shortest && isContinuation(text[size]))
+            --size;
+        sink(text.first(size));
+        text = text.sliced(size);
+    }
+}
+
+QByteArray encodeGbk(QByteArrayView utf8)
+{
+    const Tables& t = tables();
+    // No character takes more than twice its UTF-8 length: U+0080 is C2 80 in UTF-8 and 81 30 81 30 here.
+    QByteArray result(2 * utf8.size(), Qt::Uninitialized);
+    char* out = result.data();
+    const uchar* p = bytesOf(utf8);
+    const uchar* const end = p + utf8.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            const uchar* ascii = skipAscii(p, end);
+            std::memcpy(out, p, std::size_t(ascii - p));
+            out += ascii - p;
+            p = ascii;
+            continue;
+        }
+        char32_t codePoint = 0;
+        if (const int length = utf8Sequence(p, end, codePoint)) {
+            out = putGbk(codePoint, out, t);
+            p += length;
+        } else {
+            // Invalid UTF-8 is a byte the decoder passed through; it goes back to the file as it came.
+            *out++ = char(*p++);
+        }
+    }
+    result.truncate(out - result.data());
+    result.squeeze();
+    return result;
+}
+
+} // namespace
+
+TextEncoding GbkCodec::detect(QByteArrayView fileBytes)
+{
+    const uchar* p = bytesOf(fileBytes);
+    const uchar* const end = p + fileBytes.size();
+    bool nonAscii = false;
+    while ((p = skipAscii(p, end)) < end) {
+        char32_t codePoint = 0;
+        const int length = utf8Sequence(p, end, codePoint);
+        if (length == 0)
+            return TextEncoding::GBK;
+        nonAscii = true;
+        p += length;
+    }
+    if (!nonAscii)
+        return TextEncoding::GBK;
+    return fileBytes.startsWith(kByteOrderMark) ? TextEncoding::UTF8WithBom : TextEncoding::UTF8;
+}
+
+void GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding,
+                      const std::function<void(QByteArrayView utf8)>& sink)
+{
+    switch (encoding) {
+    case TextEncoding::GBK:
+        decodeGbk(fileBytes, sink);
+        return;
+    case TextEncoding::UTF8WithBom:
+        if (fileBytes.startsWith(kByteOrderMark))
+            fileBytes = fileBytes.sliced(kByteOrderMark.size());
+        break;
+    case TextEncoding::UTF8:
+        break;
+    }
+    passUtf8(fileBytes, sink);
+}
+
+QByteArray GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding)
+{
+    QByteArray text;
+    // Chinese text grows by half: two GBK bytes become three UTF-8 bytes.
+    text.reserve(encoding == TextEncoding::GBK ? fileBytes.size() + fileBytes.size() / 2 : fileBytes.size());
+    decode(fileBytes, encoding, [&text](QByteArrayView piece) { text.append(piece); });
+    return text;
+}
+
+QByteArray GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::GBK:
+        return encodeGbk(utf8);
+    case TextEncoding::UTF8WithBom: {
+        QByteArray bytes;
+        bytes.reserve(kByteOrderMark.size() + utf8.size());
+        return bytes.append(kByteOrderMark).append(utf8);
+    }
+    case TextEncoding::UTF8:
+        break;
+    }
+    return utf8.toByteArray();
+}
+
+QByteArray GbkCodec::toGbk(const QString& text)
+{
+    return encode(text.toUtf8(), TextEncoding::GBK);
+}
+
+QString GbkCodec::fromGbk(QByteArrayView bytes)
+{
+    return QString::fromUtf8(decode(bytes, TextEncoding::GBK));
+}

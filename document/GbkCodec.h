@@ -1,0 +1,31 @@
+#pragma once
+
+#include "document/TextEncoding.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+
+// Converts between a file's bytes and the edit box's UTF-8 without losing a byte. GBK here is Windows
+// code page 936, extended with GB18030's codes for the characters that code page cannot hold, so no
+// character is ever written as "?". Bytes that are not GBK pass through unchanged and show as xNN.
+class GbkCodec {
+public:
+    // A file that is entirely valid UTF-8 and holds at least one non-ASCII byte is UTF-8 (UTF8WithBom when
+    // it starts with EF BB BF); every other file, including an empty or pure-ASCII one, is GBK.
+    static TextEncoding detect(QByteArrayView fileBytes);
+
+    // Hands the file's text to sink as UTF-8 in pieces of about 1 MiB, never splitting a character, so a
+    // large file is not held twice. A leading byte order mark is dropped; encode restores it.
+    static void decode(QByteArrayView fileBytes, TextEncoding encoding,
+                       const std::function<void(QByteArrayView utf8)>& sink);
+    static QByteArray decode(QByteArrayView fileBytes, TextEncoding encoding);
+
+    // The edit box's UTF-8 back to file bytes; invalid UTF-8 is written as the raw bytes it holds.
+    static QByteArray encode(QByteArrayView utf8, TextEncoding encoding);
+
+    // GBK for short texts outside the edit box, such as settings names and values.
+    static QByteArray toGbk(const QString& text);
+    static QString fromGbk(QByteArrayView bytes);
+};

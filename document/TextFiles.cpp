@@ -1,0 +1,113 @@
+#include "document/TextFiles.h"
+
+#include "document/GbkCodec.h"
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+
+namespace {
+const QString programTitle = QStringLiteral("Vantello");
+const QString errorTitle = QStringLiteral("错误");
+
+QString titleFor(const QString& path)
+{
+    return programTitle + QStringLiteral(" - ") + path;
+}
+
+// Enough room for the decoded text in most files, so the edit box need not grow while loading:
+// a two-byte GBK character becomes three bytes of UTF-8, anything else about as many as it has.
+qsizetype utf8SizeHint(QByteArrayView bytes, TextEncoding encoding)
+{
+    if (encoding != TextEncoding::GBK)
+        return bytes.size();
+    const auto highBytes = std::count_if(bytes.begin(), bytes.end(), [](char byte) { return (byte & 0x80) != 0; });
+    return bytes.size() + highBytes / 2;
+}
+} // namespace
+
+TextFiles::TextFiles(PlatformServices& platform, AppState& state)
+    : m_gui(platform.gui)
+    , m_system(platform.system)
+    , m_state(state)
+{
+}
+
+bool TextFiles::IsTextModified() const
+{
+    return m_gui.isEditorModified();
+}
+
+void TextFiles::ClearModifiedFlag()
+{
+    m_gui.setEditorUnmodified();
+}
+
+bool TextFiles::LoadTextFile(const QString& path)
+{
+    const FileReadResult file = m_system.readFile(path);
+    if (file.error != FileError::None) {
+        NewText();
+        m_gui.setWindowTitle(programTitle);
+        m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxFlags::OkStop, errorTitle);
+        return false;
+    }
+    showText(file.bytes);
+    m_state.CurrentFileName = path;
+    m_gui.setWindowTitle(titleFor(path));
+    return true;
+}
+
+SaveOutcome TextFiles::SaveTextFile(const QString& path, PathGiven pathGiven)
+{
+    QString target = pathGiven == PathGiven::Yes ? path : m_state.CurrentFileName;
+    if (target.isEmpty()) {
+        if (!m_gui.runFileDialog(FileDialogKind::Save, QStringLiteral("请输入欲保存到的文本文件名：")))
+            return SaveOutcome::Cancelled;
+        target = m_gui.dialogFileName();
+    }
+    if (writeText(target) != FileError::None) {
+        m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxFlags::OkStop, errorTitle);
+        return SaveOutcome::Failed;
+    }
+    m_state.CurrentFileName = target;
+    m_gui.setWindowTitle(titleFor(target));
+    return SaveOutcome::Saved;
+}
+
+void TextFiles::ShowCommandLineFile(const QString& path)
+{
+    showText(m_system.readFile(path).bytes);
+    m_gui.setWindowTitle(titleFor(path));
+    m_gui.setDialogFileName(path);
+}
+
+void TextFiles::NewText()
+{
+    m_gui.beginEditorLoad(0);
+    m_gui.endEditorLoad();
+    m_encoding = TextEncoding::GBK;
+    m_state.CurrentFileName.clear();
+}
+
+FileError TextFiles::ResaveTextFile()
+{
+    return writeText(m_state.CurrentFileName);
+}
+
+void TextFiles::showText(const QByteArray& bytes)
+{
+    m_encoding = GbkCodec::detect(bytes);
+    // The decoded pieces go straight into the edit box, so a large file is never held twice as UTF-8.
+    m_gui.beginEditorLoad(utf8SizeHint(bytes, m_encoding));
+    GbkCodec::decode(bytes, m_encoding, [this](QByteArrayView piece) { m_gui.appendEditorText(piece); });
+    m_gui.endEditorLoad();
+}
+
+FileError TextFiles::writeText(const QString& path)
+{
+    const FileError error = m_system.writeFile(path, GbkCodec::encode(m_gui.editorText(), m_encoding));
+    // Only a file known to be written makes the text unmodified; otherwise the close check must still ask.
+    if (error == FileError::None)
+        ClearModifiedFlag();
+    return error;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "document/TextEncoding.h"
+#include "platform/FileError.h"
+#include "platform/PlatformServices.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Whether SaveTextFile was handed the target, or should use CurrentFileName (asking when there is none).
+enum class PathGiven { No, Yes };
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// The document: the edit box's text, the file it came from, its encoding, the modified flag and
+// the window title. Loading and saving convert between the file's bytes and the edit box's UTF-8
+// once, losslessly, so a file opened and saved unedited keeps every byte.
+class TextFiles {
+public:
+    TextFiles(PlatformServices& platform, AppState& state);
+
+    bool IsTextModified() const;
+    void ClearModifiedFlag();
+    bool LoadTextFile(const QString& path);
+    SaveOutcome SaveTextFile(const QString& path, PathGiven pathGiven);
+    // The command-line file: its text (empty when unreadable, with no message) and its path in the
+    // title and the file dialog, but not as CurrentFileName, so the first save asks where to.
+    void ShowCommandLineFile(const QString& path);
+    // An empty, unmodified GBK text that belongs to no file. The title is left as it was.
+    void NewText();
+    // Writes the text to CurrentFileName with no dialog and no message. The modified flag is
+    // cleared only when the file was written.
+    FileError ResaveTextFile();
+
+private:
+    void showText(const QByteArray& bytes);
+    FileError writeText(const QString& path);
+
+    GuiRuntime& m_gui;
+    SystemServices& m_system;
+    AppState& m_state;
+    TextEncoding m_encoding = TextEncoding::GBK;
+};

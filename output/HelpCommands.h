@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/PlatformServices.h"
+
+// The 帮助 and 关于 items of the help popup.
+class HelpCommands {
+public:
+    explicit HelpCommands(PlatformServices& platform);
+
+    void ShowUsage();
+    // Names the product and its authors and offers to open the forum page, whose address the
+    // settings file may override.
+    void ShowAbout();
+
+private:
+    QString forumAddress();
+
+    GuiRuntime& m_gui;
+    SystemServices& m_system;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/FontSpec.h"
+#include "platform/GuiTypes.h"
+#include "platform/MessageBox.h"
+
+#include <QByteArrayView>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+class GuiEvents;
+
+// The window and its controls, as the handlers see them. Controls are addressed by their form names (Form::...).
+class GuiRuntime {
+public:
+    virtual ~GuiRuntime() = default;
+
+    virtual void setEventHandler(GuiEvents* handler) = 0;
+
+    // Geometry is relative to the client area, in pixels.
+    virtual QRect controlGeometry(const QString& control) const = 0;
+    virtual void setControlGeometry(const QString& control, const QRect& geometry) = 0;
+    virtual int windowOuterHeight() const = 0;
+    virtual QSize clientSize() const = 0;
+    virtual void setControlVisible(const QString& control, bool visible) = 0;
+    virtual bool isControlVisible(const QString& control) const = 0;
+
+    // The hidden single-line fields 编辑框2, 编辑框3 and 编辑框4.
+    virtual QString fieldText(const QString& field) const = 0;
+    virtual void setFieldText(const QString& field, const QString& text) = 0;
+
+    virtual QString windowTitle() const = 0;
+    virtual void setWindowTitle(const QString& title) = 0;
+    virtual void closeMainWindow() = 0;
+
+    // The edit box 编辑框1 holds UTF-8. A load empties it, takes the text in pieces, and ends with
+    // no undo history and the text marked unmodified.
+    virtual void beginEditorLoad(qsizetype utf8SizeHint) = 0;
+    virtual void appendEditorText(QByteArrayView utf8) = 0;
+    virtual void endEditorLoad() = 0;
+    // The whole text; valid until the text next changes.
+    virtual QByteArrayView editorText() = 0;
+    virtual void replaceSelection(const QString& text) = 0;
+    virtual bool isEditorModified() const = 0;
+    virtual void setEditorUnmodified() = 0;
+    virtual void runEditCommand(EditCommand command) = 0;
+    virtual void touchEditBox() = 0;
+    virtual void setEditorFont(const FontSpec& font) = 0;
+    virtual void setEditorTextColour(Colour colour) = 0;
+    virtual void setScrollBarMode(ScrollBarMode mode) = 0;
+
+    // 通用对话框1: the file name it holds is where the next file dialog starts, and after a confirmed
+    // file dialog it is the user's choice.
+    virtual QString dialogFileName() const = 0;
+    virtual void setDialogFileName(const QString& path) = 0;
+    virtual bool runFileDialog(FileDialogKind kind, const QString& title) = 0;
+    virtual std::optional<FontChoice> runFontDialog() = 0;
+    // 颜色选择器1: the colour the user picked, or nothing when cancelled.
+    virtual std::optional<Colour> runColourPicker() = 0;
+    virtual MessageBoxResult messageBox(const QString& text, int flags, const QString& title) = 0;
+
+    virtual QPoint mousePosition() const = 0;
+    virtual void popupMenu(Popup popup, QPoint at) = 0;
+
+    // One tick after the given delay; a new call replaces a pending one. Idle timers cost nothing.
+    virtual void startSingleShotTimer(const QString& timer, int milliseconds) = 0;
+    virtual void stopTimer(const QString& timer) = 0;
+    virtual bool isTimerActive(const QString& timer) const = 0;
+
+    // 打印机1: start asks the user (false when cancelled); output lays out the edit box's text in its
+    // font and colour; end sends the job.
+    virtual bool startPrintJob() = 0;
+    virtual void printEditorText() = 0;
+    virtual void endPrintJob() = 0;
+    virtual void showPrintPreview() = 0;
+
+    virtual void showTrayIcon(const QString& tooltip) = 0;
+    virtual void applyVisualStyle(int style) = 0;
+};

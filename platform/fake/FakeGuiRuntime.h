@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/GuiRuntime.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <deque>
+#include <vector>
+
+// A scripted window for the logic tests. Answers to message boxes and dialogs are queued by the test;
+// when a queue runs dry, a message box answers No and a dialog is cancelled.
+class FakeGuiRuntime : public GuiRuntime {
+public:
+    FakeGuiRuntime();
+
+    struct ShownMessage {
+        QString text;
+        int flags;
+        QString title;
+    };
+    struct FileDialogRun {
+        FileDialogKind kind;
+        QString title;
+        QString startFileName;
+    };
+    struct PopupShown {
+        Popup popup;
+        QPoint at;
+    };
+
+    std::deque<MessageBoxResult> messageBoxAnswers;
+    std::vector<ShownMessage> shownMessages;
+    std::deque<std::optional<QString>> fileDialogAnswers;
+    std::vector<FileDialogRun> fileDialogRuns;
+    std::deque<std::optional<FontChoice>> fontDialogAnswers;
+    int fontDialogRuns = 0;
+    std::deque<std::optional<Colour>> colourPickerAnswers;
+    QPoint mouse;
+    std::vector<PopupShown> popupsShown;
+    QMap<QString, int> pendingTimers;
+    bool printStartAnswer = true;
+    std::vector<QString> printLog;
+    QString trayTooltip;
+    int visualStyle = 0;
+    bool closeRequested = false;
+    int touches = 0;
+
+    QSize client{417, 424};
+    int outerHeight = 463;
+
+    FontSpec font;
+    Colour textColour;
+    ScrollBarMode scrollBarMode = ScrollBarMode::VerticalOnly;
+    QString clipboard;
+
+    // The user types or pastes: the selection is replaced and the text is marked modified.
+    void typeText(const QString& text);
+    void select(qsizetype start, qsizetype end);
+    qsizetype caret() const { return m_selectionEnd; }
+    QString editorString() const;
+    // Fires the timer as the event loop would.
+    void fireTimer(const QString& timer);
+
+    void setEventHandler(GuiEvents* handler) override;
+    QRect controlGeometry(const QString& control) const override;
+    void setControlGeometry(const QString& control, const QRect& geometry) override;
+    int windowOuterHeight() const override;
+    QSize clientSize() const override;
+    void setControlVisible(const QString& control, bool visible) override;
+    bool isControlVisible(const QString& control) const override;
+    QString fieldText(const QString& field) const override;
+    void setFieldText(const QString& field, const QString& text) override;
+    QString windowTitle() const override;
+    void setWindowTitle(const QString& title) override;
+    void closeMainWindow() override;
+
+    void beginEditorLoad(qsizetype utf8SizeHint) override;
+    void appendEditorText(QByteArrayView utf8) override;
+    void endEditorLoad() override;
+    QByteArrayView editorText() override;
+    void replaceSelection(const QString& text) override;
+    bool isEditorModified() const override;
+    void setEditorUnmodified() override;
+    void runEditCommand(EditCommand command) override;
+    void touchEditBox() override;
+    void setEditorFont(const FontSpec& spec) override;
+    void setEditorTextColour(Colour colour) override;
+    void setScrollBarMode(ScrollBarMode mode) override;
+
+    QString dialogFileName() const override;
+    void setDialogFileName(const QString& path) override;
+    bool runFileDialog(FileDialogKind kind, const QString& title) override;
+    std::optional<FontChoice> runFontDialog() override;
+    std::optional<Colour> runColourPicker() override;
+    MessageBoxResult messageBox(const QString& text, int flags, const QString& title) override;
+
+    QPoint mousePosition() const override;
+    void popupMenu(Popup popup, QPoint at) override;
+
+    void startSingleShotTimer(const QString& timer, int milliseconds) override;
+    void stopTimer(const QString& timer) override;
+    bool isTimerActive(const QString& timer) const override;
+
+    bool startPrintJob() override;
+    void printEditorText() override;
+    void endPrintJob() override;
+    void showPrintPreview() override;
+
+    void showTrayIcon(const QString& tooltip) override;
+    void applyVisualStyle(int style) override;
+
+private:
+    void replaceRange(qsizetype start, qsizetype end, const QByteArray& utf8);
+
+    GuiEvents* m_events = nullptr;
+    QMap<QString, QRect> m_geometry;
+    QMap<QString, bool> m_visible;
+    QMap<QString, QString> m_fields;
+    QString m_title;
+    QString m_dialogFileName;
+    QByteArray m_editor;
+    QByteArray m_undoText;
+    bool m_canUndo = false;
+    bool m_modified = false;
+    qsizetype m_selectionStart = 0;
+    qsizetype m_selectionEnd = 0;
+};

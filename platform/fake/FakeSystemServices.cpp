@@ -1,0 +1,95 @@
+#include "platform/fake/FakeSystemServices.h"
+
+#include "document/GbkCodec.h"
+#include "platform/posix/FileReader.h"
+#include "platform/posix/SafeFileWriter.h"
+#include "settings/IniFile.h"
+
+#include <QFile>
+#include <utility>
+
+FakeSystemServices::FakeSystemServices() = default;
+
+QString FakeSystemServices::pathOf(const QString& fileName) const
+{
+    return m_folder.filePath(fileName);
+}
+
+void FakeSystemServices::putFile(const QString& path, const QByteArray& bytes) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("test fixture could not write %s", qPrintable(path));
+}
+
+QByteArray FakeSystemServices::fileBytes(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QStringList FakeSystemServices::commandLineArgs() const
+{
+    return arguments;
+}
+
+FileReadResult FakeSystemServices::readFile(const QString& path)
+{
+    ReadResult result = readWholeFile(path);
+    return {std::move(result.bytes), result.error};
+}
+
+FileError FakeSystemServices::writeFile(const QString& path, QByteArrayView bytes)
+{
+    ++writes;
+    if (failNextWrite)
+        return std::exchange(failNextWrite, std::nullopt).value();
+    return writeFileSafely(path, bytes);
+}
+
+QString FakeSystemServices::readSettingsItem(const QString& section, const QString& key)
+{
+    return GbkCodec::fromGbk(IniFile::readItem(settingsFile, GbkCodec::toGbk(section), GbkCodec::toGbk(key)));
+}
+
+bool FakeSystemServices::writeSettingsItem(const QString& section, const QString& key, const QString& value)
+{
+    settingsWrites.push_back({section, key, value});
+    if (!settingsWritable)
+        return false;
+    settingsFile = IniFile::writeItem(settingsFile, GbkCodec::toGbk(section), GbkCodec::toGbk(key), GbkCodec::toGbk(value));
+    return true;
+}
+
+bool FakeSystemServices::writeFileTypeKeys(const QString& commandPath, const QString& ext, const QString& iconPath)
+{
+    fileTypeWrites.push_back({commandPath, ext, iconPath});
+    return fileTypeWriteSucceeds;
+}
+
+QString FakeSystemServices::programDirectory() const
+{
+    return programDir;
+}
+
+QString FakeSystemServices::executableFileName() const
+{
+    return programFile;
+}
+
+QChar FakeSystemServices::pathSeparator() const
+{
+    return QLatin1Char('/');
+}
+
+QDateTime FakeSystemServices::currentDateTime() const
+{
+    return now;
+}
+
+void FakeSystemServices::openWebPage(const QString& address)
+{
+    openedWebPages.push_back(address);
+}

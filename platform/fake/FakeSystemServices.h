@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/SystemServices.h"
+
+#include <QTemporaryDir>
+#include <optional>
+#include <vector>
+
+// Real files in a private temporary folder, with failures the test can inject, and an in-memory settings file.
+class FakeSystemServices : public SystemServices {
+public:
+    FakeSystemServices();
+
+    // A path inside the private folder.
+    QString pathOf(const QString& fileName) const;
+    void putFile(const QString& path, const QByteArray& bytes) const;
+    QByteArray fileBytes(const QString& path) const;
+
+    QStringList arguments;
+    QDateTime now{QDate(2026, 12, 15), QTime(17, 5, 3)};
+    // The next write fails with this error and leaves the file as it was.
+    std::optional<FileError> failNextWrite;
+    int writes = 0;
+
+    // The settings file's bytes, as GBK; it stays unchanged while settingsWritable is false.
+    QByteArray settingsFile;
+    bool settingsWritable = true;
+    // Every settings write the program attempted, in order, whether or not it succeeded.
+    struct SettingsWrite {
+        QString section;
+        QString key;
+        QString value;
+    };
+    std::vector<SettingsWrite> settingsWrites;
+
+    struct FileTypeKeys {
+        QString commandPath;
+        QString ext;
+        QString iconPath;
+    };
+    std::vector<FileTypeKeys> fileTypeWrites;
+    bool fileTypeWriteSucceeds = true;
+    QString programDir = QStringLiteral("/opt/vantello");
+    QString programFile = QStringLiteral("vantello");
+    std::vector<QString> openedWebPages;
+
+    QStringList commandLineArgs() const override;
+    FileReadResult readFile(const QString& path) override;
+    FileError writeFile(const QString& path, QByteArrayView bytes) override;
+    QString readSettingsItem(const QString& section, const QString& key) override;
+    bool writeSettingsItem(const QString& section, const QString& key, const QString& value) override;
+    bool writeFileTypeKeys(const QString& commandPath, const QString& ext, const QString& iconPath) override;
+    QString programDirectory() const override;
+    QString executableFileName() const override;
+    QChar pathSeparator() const override;
+    QDateTime currentDateTime() const override;
+    void openWebPage(const QString& address) override;
+
+private:
+    QTemporaryDir m_folder;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/FileError.h"
+#include "platform/posix/FileSystemCalls.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// Replaces the file at path with bytes so that a failed save never damages the old file.
+// A symlink is followed to its final target. Normally a hidden temporary file in the same
+// folder is written, synced and renamed over the target, and the folder is synced. A file
+// with several hard links, or one whose folder refuses new files, is written in place after
+// a synced backup copy, which restores it if the write fails. On failure the old file is
+// intact and no temporary or backup file is left. One exception is a failed folder sync after
+// the rename: the new bytes are then in place, but the save is not known to be durable, so it
+// is still reported as an Io error.
+FileError writeFileSafely(const QString& path, QByteArrayView bytes,
+                          const FileSystemCalls& calls = FileSystemCalls::real());

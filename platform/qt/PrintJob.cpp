@@ -1,0 +1,75 @@
+#include "platform/qt/PrintJob.h"
+
+#include "platform/qt/PrintLayout.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+
+namespace {
+
+void setMargins(QPrinter& printer)
+{
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+PrintJob::PrintJob(QWidget* parent) : m_parent(parent), m_printer(QPrinter::HighResolution)
+{
+    setMargins(m_printer);
+}
+
+bool PrintJob::start()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    QPrintDialog dialog(&m_printer, m_parent);
+    dialog.setWindowTitle(QStringLiteral("打印"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_pagesOutput = false;
+    return m_painter.begin(&m_printer);
+}
+
+void PrintJob::output(QByteArrayView utf8, const QFont& font, const QColor& colour)
+{
+    if (!m_painter.isActive())
+        return;
+    if (m_pagesOutput)
+        m_printer.newPage();
+    PrintLayout(m_printer, font, colour).paint(m_painter, utf8);
+    m_pagesOutput = true;
+}
+
+void PrintJob::end()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PrintJob::preview(QByteArrayView utf8, const QFont& font, const QColor& colour)
+{
+    // The preview paints again whenever the user changes the page set-up or prints from it.
+    QPrintPreviewDialog dialog(&m_printer, m_parent);
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
+        QPainter painter(printer);
+        PrintLayout(*printer, font, colour).paint(painter, utf8);
+    });
+    dialog.exec();
+}
+
+bool PrintJob::printToPdf(const QString& pdfPath, QByteArrayView utf8, const QFont& font, const QColor& colour)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setMargins(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    PrintLayout(printer, font, colour).paint(painter, utf8);
+    return painter.end();
+}

@@ -1,0 +1,278 @@
+#include "platform/qt/QtGuiRuntime.h"
+
+#include "platform/FormNames.h"
+#include "platform/qt/MessageBoxes.h"
+#include "platform/qt/PrintJob.h"
+#include "ui/widgets/CommonDialog.h"
+#include "ui/widgets/EditBox.h"
+#include "ui/widgets/MainWindow.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyleFactory>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+QColor toQColor(Colour colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+} // namespace
+
+QtGuiRuntime::QtGuiRuntime()
+    : m_window(std::make_unique<MainWindow>())
+{
+    m_dialog = new CommonDialog(Form::通用对话框1, m_window.get());
+    new CommonDialog(Form::通用对话框2, m_window.get());
+    m_printJob = std::make_unique<PrintJob>(m_window.get());
+}
+
+QtGuiRuntime::~QtGuiRuntime() = default;
+
+QWidget* QtGuiRuntime::control(const QString& name) const
+{
+    auto* widget = m_window->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    Q_ASSERT_X(widget, "QtGuiRuntime", qPrintable(name));
+    return widget;
+}
+
+void QtGuiRuntime::setEventHandler(GuiEvents* handler)
+{
+    m_window->setEventHandler(handler);
+}
+
+QRect QtGuiRuntime::controlGeometry(const QString& name) const
+{
+    return control(name)->geometry();
+}
+
+void QtGuiRuntime::setControlGeometry(const QString& name, const QRect& geometry)
+{
+    control(name)->setGeometry(geometry);
+}
+
+int QtGuiRuntime::windowOuterHeight() const
+{
+    return m_window->frameGeometry().height();
+}
+
+QSize QtGuiRuntime::clientSize() const
+{
+    return m_window->size();
+}
+
+void QtGuiRuntime::setControlVisible(const QString& name, bool visible)
+{
+    control(name)->setVisible(visible);
+}
+
+bool QtGuiRuntime::isControlVisible(const QString& name) const
+{
+    return control(name)->isVisibleTo(m_window.get());
+}
+
+QString QtGuiRuntime::fieldText(const QString& field) const
+{
+    return static_cast<QLineEdit*>(control(field))->text();
+}
+
+void QtGuiRuntime::setFieldText(const QString& field, const QString& text)
+{
+    static_cast<QLineEdit*>(control(field))->setText(text);
+}
+
+QString QtGuiRuntime::windowTitle() const
+{
+    return m_window->windowTitle();
+}
+
+void QtGuiRuntime::setWindowTitle(const QString& title)
+{
+    m_window->setWindowTitle(title);
+}
+
+void QtGuiRuntime::closeMainWindow()
+{
+    m_window->close();
+}
+
+void QtGuiRuntime::beginEditorLoad(qsizetype utf8SizeHint)
+{
+    m_window->editBox()->beginLoad(utf8SizeHint);
+}
+
+void QtGuiRuntime::appendEditorText(QByteArrayView utf8)
+{
+    m_window->editBox()->appendText(utf8);
+}
+
+void QtGuiRuntime::endEditorLoad()
+{
+    m_window->editBox()->endLoad();
+}
+
+QByteArrayView QtGuiRuntime::editorText()
+{
+    return m_window->editBox()->textView();
+}
+
+void QtGuiRuntime::replaceSelection(const QString& text)
+{
+    m_window->editBox()->replaceSelectedText(text);
+}
+
+bool QtGuiRuntime::isEditorModified() const
+{
+    return m_window->editBox()->isModified();
+}
+
+void QtGuiRuntime::setEditorUnmodified()
+{
+    m_window->editBox()->setModified(false);
+}
+
+void QtGuiRuntime::runEditCommand(EditCommand command)
+{
+    EditBox* box = m_window->editBox();
+    switch (command) {
+    case EditCommand::SelectAll:
+        box->selectAll();
+        break;
+    case EditCommand::Undo:
+        box->undo();
+        break;
+    case EditCommand::Copy:
+        box->copy();
+        break;
+    case EditCommand::Cut:
+        box->cut();
+        break;
+    case EditCommand::Paste:
+        box->paste();
+        break;
+    }
+}
+
+void QtGuiRuntime::touchEditBox()
+{
+    // Text still being composed in an input method when the window loses focus is committed into the
+    // edit box, so nothing the user typed is lost by switching windows.
+    if (!m_window->isActiveWindow())
+        QGuiApplication::inputMethod()->commit();
+}
+
+void QtGuiRuntime::setEditorFont(const FontSpec& font)
+{
+    m_window->editBox()->applyFont(font);
+}
+
+void QtGuiRuntime::setEditorTextColour(Colour colour)
+{
+    m_window->editBox()->applyTextColour(toQColor(colour));
+}
+
+void QtGuiRuntime::setScrollBarMode(ScrollBarMode mode)
+{
+    m_window->editBox()->applyScrollBarMode(mode);
+}
+
+QString QtGuiRuntime::dialogFileName() const
+{
+    return m_dialog->fileName();
+}
+
+void QtGuiRuntime::setDialogFileName(const QString& path)
+{
+    m_dialog->setFileName(path);
+}
+
+bool QtGuiRuntime::runFileDialog(FileDialogKind kind, const QString& title)
+{
+    return m_dialog->runFileDialog(kind, title);
+}
+
+std::optional<FontChoice> QtGuiRuntime::runFontDialog()
+{
+    return m_dialog->runFontDialog();
+}
+
+std::optional<Colour> QtGuiRuntime::runColourPicker()
+{
+    const QColor chosen = QColorDialog::getColor(m_window->editBox()->color(), m_window.get());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return Colour{chosen.red(), chosen.green(), chosen.blue()};
+}
+
+MessageBoxResult QtGuiRuntime::messageBox(const QString& text, int flags, const QString& title)
+{
+    return showMessageBox(m_window.get(), text, flags, title);
+}
+
+QPoint QtGuiRuntime::mousePosition() const
+{
+    return QCursor::pos();
+}
+
+void QtGuiRuntime::popupMenu(Popup popup, QPoint at)
+{
+    m_window->popup(popup)->exec(at);
+}
+
+void QtGuiRuntime::startSingleShotTimer(const QString& timer, int milliseconds)
+{
+    m_window->timer(timer)->start(milliseconds);
+}
+
+void QtGuiRuntime::stopTimer(const QString& timer)
+{
+    m_window->timer(timer)->stop();
+}
+
+bool QtGuiRuntime::isTimerActive(const QString& timer) const
+{
+    return m_window->timer(timer)->isActive();
+}
+
+bool QtGuiRuntime::startPrintJob()
+{
+    return m_printJob->start();
+}
+
+void QtGuiRuntime::printEditorText()
+{
+    EditBox* box = m_window->editBox();
+    m_printJob->output(box->textView(), box->font(), box->color());
+}
+
+void QtGuiRuntime::endPrintJob()
+{
+    m_printJob->end();
+}
+
+void QtGuiRuntime::showPrintPreview()
+{
+    EditBox* box = m_window->editBox();
+    m_printJob->preview(box->textView(), box->font(), box->color());
+}
+
+void QtGuiRuntime::showTrayIcon(const QString& tooltip)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(QApplication::windowIcon(), m_window.get());
+    m_tray->setToolTip(tooltip);
+    m_tray->show();
+}
+
+void QtGuiRuntime::applyVisualStyle(int)
+{
+    // Every themed style number gets the one consistent look: Fusion, drawn alike on every desktop.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}

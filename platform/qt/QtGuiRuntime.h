@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/GuiRuntime.h"
+
+#include <memory>
+
+class CommonDialog;
+class MainWindow;
+class PrintJob;
+class QSystemTrayIcon;
+class QWidget;
+
+// The real window: Qt Widgets with QScintilla as the edit box.
+class QtGuiRuntime : public GuiRuntime {
+public:
+    QtGuiRuntime();
+    ~QtGuiRuntime() override;
+
+    MainWindow& window() { return *m_window; }
+
+    void setEventHandler(GuiEvents* handler) override;
+    QRect controlGeometry(const QString& control) const override;
+    void setControlGeometry(const QString& control, const QRect& geometry) override;
+    int windowOuterHeight() const override;
+    QSize clientSize() const override;
+    void setControlVisible(const QString& control, bool visible) override;
+    bool isControlVisible(const QString& control) const override;
+    QString fieldText(const QString& field) const override;
+    void setFieldText(const QString& field, const QString& text) override;
+    QString windowTitle() const override;
+    void setWindowTitle(const QString& title) override;
+    void closeMainWindow() override;
+
+    void beginEditorLoad(qsizetype utf8SizeHint) override;
+    void appendEditorText(QByteArrayView utf8) override;
+    void endEditorLoad() override;
+    QByteArrayView editorText() override;
+    void replaceSelection(const QString& text) override;
+    bool isEditorModified() const override;
+    void setEditorUnmodified() override;
+    void runEditCommand(EditCommand command) override;
+    void touchEditBox() override;
+    void setEditorFont(const FontSpec& font) override;
+    void setEditorTextColour(Colour colour) override;
+    void setScrollBarMode(ScrollBarMode mode) override;
+
+    QString dialogFileName() const override;
+    void setDialogFileName(const QString& path) override;
+    bool runFileDialog(FileDialogKind kind, const QString& title) override;
+    std::optional<FontChoice> runFontDialog() override;
+    std::optional<Colour> runColourPicker() override;
+    MessageBoxResult messageBox(const QString& text, int flags, const QString& title) override;
+
+    QPoint mousePosition() const override;
+    void popupMenu(Popup popup, QPoint at) override;
+
+    void startSingleShotTimer(const QString& timer, int milliseconds) override;
+    void stopTimer(const QString& timer) override;
+    bool isTimerActive(const QString& timer) const override;
+
+    bool startPrintJob() override;
+    void printEditorText() override;
+    void endPrintJob() override;
+    void showPrintPreview() override;
+
+    void showTrayIcon(const QString& tooltip) override;
+    void applyVisualStyle(int style) override;
+
+private:
+    QWidget* control(const QString& name) const;
+
+    std::unique_ptr<MainWindow> m_window;
+    CommonDialog* m_dialog = nullptr;
+    std::unique_ptr<PrintJob> m_printJob;
+    QSystemTrayIcon* m_tray = nullptr;
+};

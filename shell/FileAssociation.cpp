@@ -1,0 +1,51 @@
+#include "shell/FileAssociation.h"
+
+#include "document/TextFiles.h"
+#include "platform/FormNames.h"
+#include "platform/MessageBox.h"
+
+namespace {
+const QString settingsSection = QStringLiteral("文件关联");
+const QString settingsKey = QStringLiteral("现行状态");
+const QString associated = QStringLiteral("1");
+} // namespace
+
+FileAssociation::FileAssociation(PlatformServices& platform, AppState& state, TextFiles& files)
+    : m_gui(platform.gui), m_system(platform.system), m_state(state), m_files(files)
+{
+}
+
+void FileAssociation::AssociateTxtFiles()
+{
+    if (m_gui.messageBox(QStringLiteral("真的要进行文件关联吗？"), MessageBoxFlags::YesNoExclamation,
+                         QStringLiteral("提示"))
+        != MessageBoxResult::Yes)
+        return;
+
+    m_gui.setFieldText(Form::编辑框2, m_system.readSettingsItem(settingsSection, settingsKey));
+    if (!m_gui.fieldText(Form::编辑框2).isEmpty()) {
+        m_gui.messageBox(QStringLiteral("文件已经关联！"), MessageBoxFlags::Ok, QStringLiteral("文件关联"));
+        return;
+    }
+
+    // A failed write is reported and not remembered, so the next click tries again.
+    const QString program = programPath();
+    if (!m_system.writeFileTypeKeys(program, QStringLiteral("txt"), program)) {
+        m_gui.messageBox(QStringLiteral("文件关联失败！"), MessageBoxFlags::OkStop, QStringLiteral("错误"));
+        return;
+    }
+
+    // The command-line file is shown again as at start-up, but never over edits the user has not saved.
+    m_state.CommandLineArgs = m_system.commandLineArgs();
+    if (!m_state.CommandLineArgs.isEmpty() && !m_files.IsTextModified())
+        m_files.ShowCommandLineFile(m_state.CommandLineArgs.first());
+
+    m_gui.setFieldText(Form::编辑框2, associated);
+    m_system.writeSettingsItem(settingsSection, settingsKey, associated);
+    m_gui.messageBox(QStringLiteral("文件成功关联！"), MessageBoxFlags::OkInformation, QStringLiteral("文件关联"));
+}
+
+QString FileAssociation::programPath() const
+{
+    return m_system.programDirectory() + m_system.pathSeparator() + m_system.executableFileName();
+}

@@ -1,0 +1,278 @@
+#include "DocumentFixture.h"
+#include "RowName.h"
+
+namespace {
+
+const QString askText = QStringLiteral("文件已经被修改，是否保存？");
+const QString askTitle = QStringLiteral("询问");
+const QString saveFailed = QStringLiteral("保存文件失败！");
+
+enum class Command { New, Open, Close };
+
+struct PromptRow {
+    const char* name;
+    Command command;
+    MessageBoxResult answer;
+    bool dialogConfirmed;
+    bool writeFails;
+    bool goesOn;
+};
+
+class SavePrompt : public DocumentTest, public ::testing::WithParamInterface<PromptRow> {};
+
+// An unnamed, modified draft; the prompt's answer, then the save dialog's, then the open dialog's.
+TEST_P(SavePrompt, GoesOnOnlyWhenTheTextIsSavedOrDropped)
+{
+    const PromptRow& row = GetParam();
+    typeAtEnd("草稿");
+    const QString draft = system.pathOf("draft.txt");
+    const QString other = existingFile("other.txt", "other");
+    gui.messageBoxAnswers.push_back(row.answer);
+    if (row.answer == MessageBoxResult::Yes)
+        gui.fileDialogAnswers.push_back(row.dialogConfirmed ? std::optional(draft) : std::nullopt);
+    gui.fileDialogAnswers.push_back(other);
+    if (row.writeFails)
+        system.failNextWrite = FileError::PermissionDenied;
+
+    bool wentOn = false;
+    switch (row.command) {
+    case Command::New:
+        commands.NewDocument();
+        wentOn = gui.editorText().isEmpty();
+        break;
+    case Command::Open:
+        commands.OpenDocument();
+        wentOn = state.CurrentFileName == other;
+        break;
+    case Command::Close:
+        wentOn = events.onCloseQuery();
+        break;
+    }
+
+    ASSERT_FALSE(gui.shownMessages.empty());
+    EXPECT_EQ(gui.shownMessages[0].text, askText);
+    EXPECT_EQ(gui.shownMessages[0].flags, 35);
+    EXPECT_EQ(gui.shownMessages[0].title, askTitle);
+    EXPECT_EQ(wentOn, row.goesOn);
+    if (!row.goesOn) {
+        EXPECT_EQ(gui.editorString(), "草稿");
+        EXPECT_TRUE(files.IsTextModified());
+    }
+    const bool saved = row.answer == MessageBoxResult::Yes && row.dialogConfirmed && !row.writeFails;
+    EXPECT_EQ(system.fileBytes(draft), saved ? QByteArray("\xb2\xdd\xb8\xe5") : QByteArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SavePrompt,
+    ::testing::Values(
+        PromptRow{"new-cancel-stops", Command::New, MessageBoxResult::Cancel, false, false, false},
+        PromptRow{"new-no-drops-the-edits", Command::New, MessageBoxResult::No, false, false, true},
+        PromptRow{"new-yes-saves-then-goes-on", Command::New, MessageBoxResult::Yes, true, false, true},
+        PromptRow{"new-yes-dialog-cancelled-stops", Command::New, MessageBoxResult::Yes, false, false, false},
+        PromptRow{"new-failed-save-stops", Command::New, MessageBoxResult::Yes, true, true, false},
+        PromptRow{"open-no-drops-the-edits", Command::Open, MessageBoxResult::No, false, false, true},
+        PromptRow{"open-yes-dialog-cancelled-stops", Command::Open, MessageBoxResult::Yes, false, false, false},
+        PromptRow{"open-failed-save-stops", Command::Open, MessageBoxResult::Yes, true, true, false},
+        PromptRow{"close-cancel-stays", Command::Close, MessageBoxResult::Cancel, false, false, false},
+        PromptRow{"close-no-closes", Command::Close, MessageBoxResult::No, false, false, true},
+        PromptRow{"close-failed-save-stays", Command::Close, MessageBoxResult::Yes, true, true, false}),
+    rowName<PromptRow>);
+
+TEST_F(DocumentTest, UnmodifiedTextGoesOnWithoutAsking)
+{
+    const QString path = openFile("a.txt", "text");
+
+    EXPECT_EQ(commands.ConfirmSaveChanges(), 0);
+    commands.NewDocument();
+
+    expectNoMessage();
+    EXPECT_TRUE(gui.editorText().isEmpty());
+    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
+}
+
+TEST_F(DocumentTest, OpenAsksForAnExistingFile)
+{
+    const QString path = existingFile("b.txt", "\xd6\xd0");
+    gui.fileDialogAnswers.push_back(path);
+
+    commands.OpenDocument();
+
+    ASSERT_EQ(gui.fileDialogRuns.size(), 1u);
+    EXPECT_EQ(gui.fileDialogRuns[0].kind, FileDialogKind::Open);
+    EXPECT_EQ(gui.fileDialogRuns[0].title, "请输入欲打开的文本文件名：");
+    EXPECT_EQ(gui.editorString(), "中");
+    EXPECT_EQ(state.CurrentFileName, path);
+}
+
+TEST_F(DocumentTest, SaveAsWritesTheChosenFile)
+{
+    const QString a = openFile("a.txt", "a");
+    typeAtEnd("b");
+    const QString b = system.pathOf("b.txt");
+    gui.fileDialogAnswers.push_back(b);
+
+    commands.SaveDocumentAs();
+
+    ASSERT_EQ(gui.fileDialogRuns.size(), 1u);
+    EXPECT_EQ(gui.fileDialogRuns[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(gui.fileDialogRuns[0].title, "请输入欲另存到的文本文件名：");
+    EXPECT_EQ(system.fileBytes(b), "ab");
+    EXPECT_EQ(system.fileBytes(a), "a");
+    EXPECT_EQ(state.CurrentFileName, b);
+    EXPECT_EQ(gui.windowTitle(), "Vantello - " + b);
+}
+
+// After the first Save, later edits are written about a second after typing pauses, without asking.
+TEST_F(DocumentTest, AutosaveWritesTheEditsAfterAPause)
+{
+    const QString path = openFile("a.txt", "a");
+    typeAtEnd("b");
+    EXPECT_FALSE(gui.isTimerActive(Form::时钟2)) << "autosave is on only after the first save";
+    commands.SaveDocument();
+
+    typeAtEnd("c");
+    ASSERT_EQ(gui.pendingTimers.value(Form::时钟2), 1000);
+    gui.fireTimer(Form::时钟2);
+
+    EXPECT_EQ(system.fileBytes(path), "abc");
+    EXPECT_FALSE(files.IsTextModified());
+    EXPECT_FALSE(gui.isTimerActive(Form::时钟2)) << "an idle editor runs no timer";
+    EXPECT_TRUE(events.onCloseQuery());
+    expectNoMessage();
+}
+
+TEST_F(DocumentTest, AutosaveDeadlineFollowsTheClock)
+{
+    openFile("a.txt", "a");
+    commands.SaveDocument();
+    const QDateTime start = system.now;
+
+    typeAtEnd("b");
+    system.now = start.addMSecs(9700);
+    typeAtEnd("c");
+
+    EXPECT_EQ(gui.pendingTimers.value(Form::时钟2), 300);
+}
+
+// Save As cancelled still switches autosave on, for the file the text already belongs to.
+TEST_F(DocumentTest, CancelledSaveAsStillSwitchesAutosaveOn)
+{
+    const QString path = openFile("a.txt", "a");
+    gui.fileDialogAnswers.push_back(std::nullopt);
+    commands.SaveDocumentAs();
+    EXPECT_EQ(system.writes, 0);
+
+    typeAtEnd("b");
+    gui.fireTimer(Form::时钟2);
+
+    EXPECT_EQ(system.fileBytes(path), "ab");
+}
+
+// The tick once wrote to the dialog's file name, which after New still named the last saved file.
+TEST_F(DocumentTest, AutosaveNeverWritesAFileTheTextDoesNotBelongTo)
+{
+    openFile("a.txt", "a");
+    const QString b = system.pathOf("b.txt");
+    gui.fileDialogAnswers.push_back(b);
+    commands.SaveDocumentAs();
+    commands.NewDocument();
+    const int writes = system.writes;
+
+    typeAtEnd("new text");
+    commands.ResaveTimerTick();
+
+    EXPECT_EQ(system.fileBytes(b), "a");
+    EXPECT_EQ(system.writes, writes);
+    EXPECT_FALSE(gui.isTimerActive(Form::时钟2));
+    EXPECT_TRUE(files.IsTextModified());
+}
+
+// The tick once rewrote the file every millisecond, edited or not.
+TEST_F(DocumentTest, AutosaveWritesNothingWhileTheTextIsSaved)
+{
+    openFile("a.txt", "a");
+    commands.SaveDocument();
+    const int writes = system.writes;
+
+    commands.ResaveTimerTick();
+
+    EXPECT_EQ(system.writes, writes);
+    EXPECT_FALSE(gui.isTimerActive(Form::时钟2));
+}
+
+// A failed autosave keeps the text modified, says so once, and the close check still asks.
+TEST_F(DocumentTest, FailedAutosaveLeavesTheCloseCheckToAsk)
+{
+    const QString path = openFile("a.txt", "a");
+    commands.SaveDocument();
+
+    typeAtEnd("b");
+    system.failNextWrite = FileError::DiskFull;
+    gui.fireTimer(Form::时钟2);
+    typeAtEnd("c");
+    EXPECT_EQ(gui.pendingTimers.value(Form::时钟2), 1000) << "retries after the usual wait";
+    system.failNextWrite = FileError::DiskFull;
+    gui.fireTimer(Form::时钟2);
+
+    expectOnlyMessage(saveFailed, 16, "错误");
+    EXPECT_TRUE(files.IsTextModified());
+    EXPECT_EQ(system.fileBytes(path), "a");
+
+    system.failNextWrite = FileError::DiskFull;
+    gui.messageBoxAnswers.push_back(MessageBoxResult::Cancel);
+    EXPECT_FALSE(events.onCloseQuery());
+    ASSERT_EQ(gui.shownMessages.size(), 2u);
+    EXPECT_EQ(gui.shownMessages[1].text, askText);
+    EXPECT_EQ(gui.editorString(), "abc");
+}
+
+TEST_F(DocumentTest, CloseWritesThePendingAutosaveWithoutAsking)
+{
+    const QString path = openFile("a.txt", "a");
+    commands.SaveDocument();
+    typeAtEnd("b");
+    ASSERT_TRUE(gui.isTimerActive(Form::时钟2));
+
+    EXPECT_TRUE(events.onCloseQuery());
+
+    EXPECT_EQ(system.fileBytes(path), "ab");
+    EXPECT_FALSE(gui.isTimerActive(Form::时钟2));
+    expectNoMessage();
+}
+
+struct QuitRow {
+    const char* name;
+    bool modified;
+    MessageBoxResult answer;
+    bool closes;
+};
+
+class QuitCommand : public DocumentTest, public ::testing::WithParamInterface<QuitRow> {};
+
+// "退出" once asked and then left the window open whatever the answer.
+TEST_P(QuitCommand, ClosesTheWindowWhenTheCheckAllows)
+{
+    if (GetParam().modified)
+        typeAtEnd("draft");
+    gui.messageBoxAnswers.push_back(GetParam().answer);
+
+    commands.Quit();
+
+    EXPECT_EQ(gui.closeRequested, GetParam().closes);
+    if (GetParam().closes) {
+        // The window's own close check on the way out does not ask again.
+        EXPECT_TRUE(events.onCloseQuery());
+        EXPECT_EQ(gui.shownMessages.size(), GetParam().modified ? 1u : 0u);
+    } else {
+        EXPECT_EQ(gui.editorString(), "draft");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, QuitCommand,
+                         ::testing::Values(QuitRow{"unmodified-closes", false, MessageBoxResult::No, true},
+                                           QuitRow{"no-closes", true, MessageBoxResult::No, true},
+                                           QuitRow{"cancel-stays", true, MessageBoxResult::Cancel, false}),
+                         rowName<QuitRow>);
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "document/GbkCodec.h"
+#include "RowName.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+int uniform(std::mt19937& rng, int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(rng);
+}
+
+QByteArray anyBytes(std::mt19937& rng)
+{
+    QByteArray bytes;
+    for (int n = uniform(rng, 0, 400); n > 0; --n)
+        bytes += char(uniform(rng, 0, 255));
+    return bytes;
+}
+
+QByteArray mostlyHighBytes(std::mt19937& rng)
+{
+    static const char low[] = {'\0', '\r', '\n', '0', '9', '@', '~', '\x7F'};
+    QByteArray bytes;
+    for (int n = uniform(rng, 0, 400); n > 0; --n)
+        bytes += uniform(rng, 0, 99) < 85 ? char(uniform(rng, 0x80, 0xFF)) : low[uniform(rng, 0, 7)];
+    return bytes;
+}
+
+// Pieces of GBK and GB18030, whole and broken, mixed with the bytes that sit on their edges.
+QByteArray gbkLike(std::mt19937& rng)
+{
+    const auto high = [&rng] { return char(uniform(rng, 0x81, 0xFE)); };
+    const auto digit = [&rng] { return char(uniform(rng, 0x30, 0x39)); };
+    QByteArray bytes;
+    for (int n = uniform(rng, 0, 120); n > 0; --n) {
+        switch (uniform(rng, 0, 7)) {
+        case 0: bytes += QByteArray{char(uniform(rng, 0xB0, 0xF7)), char(uniform(rng, 0xA1, 0xFE))}; break;
+        case 1: bytes += QByteArray{high(), char(uniform(rng, 0x40, 0xFF))}; break;
+        case 2: bytes += QByteArray{char(uniform(rng, 0x81, 0x84)), digit(), high(), digit()}; break;
+        case 3: bytes += QByteArray{char(uniform(rng, 0x8F, 0xE4)), digit(), high(), digit()}; break;
+        case 4: bytes += QByteArray{high(), digit(), high()}.left(uniform(rng, 1, 3)); break;
+        case 5: bytes += "\r\n\0"[uniform(rng, 0, 2)]; break;
+        case 6: bytes += char(uniform(rng, 0, 1) ? 0x80 : 0xFF); break;
+        default: bytes += char(uniform(rng, 0x20, 0x7E)); break;
+        }
+    }
+    return bytes;
+}
+
+char32_t anyScalar(std::mt19937& rng)
+{
+    switch (uniform(rng, 0, 3)) {
+    case 0: return char32_t(uniform(rng, 0, 0x7F));
+    case 1: return char32_t(uniform(rng, 0x10000, 0x10FFFF));
+    default: {
+        const char32_t codePoint = char32_t(uniform(rng, 0x80, 0xFFFF - 0x800));
+        return codePoint < 0xD800 ? codePoint : codePoint + 0x800;
+    }
+    }
+}
+
+QByteArray validUtf8(std::mt19937& rng)
+{
+    std::u32string text;
+    for (int n = uniform(rng, 0, 150); n > 0; --n)
+        text += anyScalar(rng);
+    return QString::fromStdU32String(text).toUtf8();
+}
+
+// Mostly UTF-8 files, some with a byte order mark, some with one stray byte.
+QByteArray utf8Like(std::mt19937& rng)
+{
+    QByteArray bytes = (uniform(rng, 0, 3) == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + validUtf8(rng);
+    if (uniform(rng, 0, 4) == 0)
+        bytes.insert(uniform(rng, 0, int(bytes.size())), char(uniform(rng, 0x80, 0xFF)));
+    return bytes;
+}
+
+struct GeneratorRow {
+    const char* name;
+    QByteArray (*make)(std::mt19937&);
+    unsigned seed;
+};
+
+class GbkCodecAnyFile : public ::testing::TestWithParam<GeneratorRow> {};
+
+TEST_P(GbkCodecAnyFile, DecodeThenEncodeGivesTheSameBytes)
+{
+    std::mt19937 rng(GetParam().seed);
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray file = GetParam().make(rng);
+        for (TextEncoding encoding : {GbkCodec::detect(file), TextEncoding::GBK, TextEncoding::UTF8})
+            ASSERT_EQ(GbkCodec::encode(GbkCodec::decode(file, encoding), encoding).toHex(' '), file.toHex(' '))
+                << "encoding " << int(encoding);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GbkCodecAnyFile,
+                         ::testing::Values(GeneratorRow{"any-bytes", anyBytes, 1},
+                                           GeneratorRow{"mostly-high-bytes", mostlyHighBytes, 2},
+                                           GeneratorRow{"gbk-like", gbkLike, 3},
+                                           GeneratorRow{"utf8-like", utf8Like, 4}),
+                         rowName<GeneratorRow>);
+
+TEST(GbkCodecPropertyTest, ValidUtf8SurvivesGbk)
+{
+    std::mt19937 rng(5);
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray text = validUtf8(rng);
+        ASSERT_EQ(GbkCodec::decode(GbkCodec::encode(text, TextEncoding::GBK), TextEncoding::GBK).toHex(' '),
+                  text.toHex(' '));
+    }
+}
+
+// Every string of up to four bytes drawn from the bytes where the rules change.
+TEST(GbkCodecPropertyTest, EveryShortStringOfEdgeBytesRoundTrips)
+{
+    const QByteArray edges = QByteArray::fromHex("00 0d 30 39 3f 40 7e 7f 80 81 84 90 a0 a1 bf c2 e0 e3 f4 fe ff");
+    std::vector<QByteArray> strings = {QByteArray()};
+    for (int length = 1; length <= 4; ++length) {
+        std::vector<QByteArray> longer;
+        for (const QByteArray& prefix : strings) {
+            if (prefix.size() == length - 1) {
+                for (char byte : edges)
+                    longer.push_back(prefix + byte);
+            }
+        }
+        strings.insert(strings.end(), longer.begin(), longer.end());
+    }
+    for (const QByteArray& file : strings)
+        ASSERT_EQ(GbkCodec::encode(GbkCodec::decode(file, TextEncoding::GBK), TextEncoding::GBK).toHex(' '),
+                  file.toHex(' '));
+}
+
+TEST(GbkCodecPropertyTest, EveryTwoByteStringRoundTrips)
+{
+    for (int code = 0; code <= 0xFFFF; ++code) {
+        const QByteArray file{char(code >> 8), char(code & 0xFF)};
+        const TextEncoding encoding = GbkCodec::detect(file);
+        ASSERT_EQ(GbkCodec::encode(GbkCodec::decode(file, encoding), encoding), file) << std::hex << code;
+    }
+}
+
+} // namespace

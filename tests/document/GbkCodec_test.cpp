@@ -1,0 +1,208 @@
+#include "document/GbkCodec.h"
+#include "RowName.h"
+
+#include <QUtf8StringView>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+QByteArray hex(const char* digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+// A file, the encoding detect() gives it, and the edit box's UTF-8 for it; encoding the text gives the
+// file back.
+struct FileRow {
+    const char* name;
+    QByteArray file;
+    TextEncoding encoding;
+    QByteArray text;
+};
+
+class GbkCodecFiles : public ::testing::TestWithParam<FileRow> {};
+
+TEST_P(GbkCodecFiles, DetectDecodeAndRoundTrip)
+{
+    const FileRow& row = GetParam();
+    EXPECT_EQ(GbkCodec::detect(row.file), row.encoding);
+    EXPECT_EQ(GbkCodec::decode(row.file, row.encoding).toHex(' '), row.text.toHex(' '));
+    EXPECT_EQ(GbkCodec::encode(row.text, row.encoding).toHex(' '), row.file.toHex(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GbkCodecFiles,
+    ::testing::Values(
+        FileRow{"two-byte-hanzi", hex("c4e3 bac3"), TextEncoding::GBK, "你好"},
+        FileRow{"pinyin-pair-is-two-utf8-bytes", hex("a8a1"), TextEncoding::GBK, "ā"},
+        FileRow{"lone-lead-byte-at-eof", hex("61 c4"), TextEncoding::GBK, hex("61 c4")},
+        FileRow{"lead-byte-before-ascii", hex("c4 41"), TextEncoding::GBK, hex("c4 41")},
+        FileRow{"invalid-trail", hex("81 7f c4e3"), TextEncoding::GBK, hex("81 7f") + "你"},
+        FileRow{"euro-sign", hex("80 31"), TextEncoding::GBK, "€1"},
+        FileRow{"gb18030-euro-pair-stays-raw", hex("a2e3"), TextEncoding::GBK, hex("a2e3")},
+        FileRow{"byte-ff", hex("ff c4e3 ff"), TextEncoding::GBK, hex("ff") + "你" + hex("ff")},
+        FileRow{"crlf-kept", "a\r\nb\r\n", TextEncoding::GBK, "a\r\nb\r\n"},
+        FileRow{"mixed-line-ends", hex("c4e3 0d0a 0a 0d c4e3"), TextEncoding::GBK, "你\r\n\n\r你"},
+        FileRow{"lone-cr", "\r", TextEncoding::GBK, "\r"},
+        FileRow{"nul-inside", hex("61 00 c4e3 00"), TextEncoding::GBK, QByteArray("a\0你\0", 6)},
+        FileRow{"empty-is-gbk", "", TextEncoding::GBK, ""},
+        FileRow{"pure-ascii-is-gbk", "hello\n", TextEncoding::GBK, "hello\n"},
+        FileRow{"emoji-four-byte", hex("9439fc36"), TextEncoding::GBK, "😀"},
+        FileRow{"rare-cjk-four-byte", hex("8139ee39 95328236"), TextEncoding::GBK, "㐀𠀀"},
+        FileRow{"truncated-four-byte", hex("813081"), TextEncoding::GBK, hex("813081")},
+        FileRow{"four-byte-past-bmp-codes-stays-raw", hex("8431a530"), TextEncoding::GBK, hex("8431a530")},
+        FileRow{"four-byte-past-u10ffff-stays-raw", hex("e3329a36"), TextEncoding::GBK, hex("e3329a36")},
+        FileRow{"user-defined-area-is-private-use", hex("aaa1 a7a0"), TextEncoding::GBK, "\uE000\uE765"},
+        FileRow{"gb18030-2022-character", hex("a6d9"), TextEncoding::GBK, "\uFE10"},
+        FileRow{"utf8-without-bom", "你好\n", TextEncoding::UTF8, "你好\n"},
+        FileRow{"utf8-with-bom", hex("efbbbf") + "你", TextEncoding::UTF8WithBom, "你"},
+        FileRow{"bom-only", hex("efbbbf"), TextEncoding::UTF8WithBom, ""},
+        FileRow{"utf8-emoji", "😀", TextEncoding::UTF8, "😀"}),
+    rowName<FileRow>);
+
+struct DetectRow {
+    const char* name;
+    QByteArray file;
+    TextEncoding encoding;
+};
+
+class GbkCodecDetect : public ::testing::TestWithParam<DetectRow> {};
+
+TEST_P(GbkCodecDetect, OnlyWellFormedUtf8IsUtf8)
+{
+    EXPECT_EQ(GbkCodec::detect(GetParam().file), GetParam().encoding);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GbkCodecDetect,
+    ::testing::Values(DetectRow{"overlong-nul", hex("61 c080"), TextEncoding::GBK},
+                      DetectRow{"surrogate", hex("eda080"), TextEncoding::GBK},
+                      DetectRow{"past-u10ffff", hex("f4908080"), TextEncoding::GBK},
+                      DetectRow{"truncated-at-eof", "你" + hex("e4bd"), TextEncoding::GBK},
+                      DetectRow{"lone-continuation", "你" + hex("80"), TextEncoding::GBK},
+                      DetectRow{"gbk-that-looks-like-utf8-lead", hex("c1aa cda8"), TextEncoding::GBK},
+                      DetectRow{"bom-then-ascii", hex("efbbbf") + "a", TextEncoding::UTF8WithBom},
+                      DetectRow{"bom-later-is-not-a-bom", "a" + hex("efbbbf"), TextEncoding::UTF8},
+                      DetectRow{"u10ffff", hex("f48fbfbf"), TextEncoding::UTF8}),
+    rowName<DetectRow>);
+
+// Text typed into the edit box and the GBK bytes it is saved as; those bytes read back as the same text.
+struct TextRow {
+    const char* name;
+    QByteArray text;
+    QByteArray file;
+};
+
+class GbkCodecTexts : public ::testing::TestWithParam<TextRow> {};
+
+TEST_P(GbkCodecTexts, EncodeAndReadBack)
+{
+    const TextRow& row = GetParam();
+    EXPECT_EQ(GbkCodec::encode(row.text, TextEncoding::GBK).toHex(' '), row.file.toHex(' '));
+    EXPECT_EQ(GbkCodec::decode(row.file, TextEncoding::GBK).toHex(' '), row.text.toHex(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GbkCodecTexts,
+    ::testing::Values(TextRow{"euro-is-one-byte", "€", hex("80")},
+                      TextRow{"middle-dot-pair", "·", hex("a1a4")},
+                      TextRow{"emoji-four-byte", "😀", hex("9439fc36")},
+                      TextRow{"u0080-four-byte", "\u0080", hex("81308130")},
+                      TextRow{"uffff-four-byte", "\uFFFF", hex("8431a439")},
+                      TextRow{"u10ffff-four-byte", "\U0010FFFF", hex("e3329a35")},
+                      TextRow{"bom-inside-gbk-text", "\uFEFF", hex("84319533")},
+                      TextRow{"private-use-in-user-defined-area", "\uE000", hex("aaa1")},
+                      TextRow{"private-use-moved-by-gb18030-2022", "\uE78D", hex("84318236")},
+                      TextRow{"private-use-glibc-cannot-encode", "\uE816", hex("fe51")},
+                      TextRow{"u20087-keeps-its-four-byte-code", "\U00020087", hex("95329031")}),
+    rowName<TextRow>);
+
+// Invalid UTF-8 in the edit box is raw file bytes and is written back unchanged.
+class GbkCodecRawBytes : public ::testing::TestWithParam<TextRow> {};
+
+TEST_P(GbkCodecRawBytes, WrittenBackAsTheyAre)
+{
+    EXPECT_EQ(GbkCodec::encode(GetParam().text, TextEncoding::GBK).toHex(' '), GetParam().file.toHex(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GbkCodecRawBytes,
+                         ::testing::Values(TextRow{"lead-then-ff", hex("c4ff"), hex("c4ff")},
+                                           TextRow{"surrogate", hex("eda080"), hex("eda080")},
+                                           TextRow{"overlong", "a" + hex("c080"), "a" + hex("c080")},
+                                           TextRow{"truncated", "你" + hex("e4bd"), hex("c4e3 e4bd")}),
+                         rowName<TextRow>);
+
+struct PieceRow {
+    const char* name;
+    QByteArray unit; // repeated to well over 1 MiB
+    TextEncoding encoding;
+};
+
+class GbkCodecPieces : public ::testing::TestWithParam<PieceRow> {};
+
+TEST_P(GbkCodecPieces, LargeFileComesInWholePiecesOfAboutOneMebibyte)
+{
+    const PieceRow& row = GetParam();
+    const QByteArray file = (row.encoding == TextEncoding::UTF8WithBom ? hex("efbbbf") : QByteArray())
+                            + row.unit.repeated(int((7 << 19) / row.unit.size()));
+    std::vector<QByteArray> pieces;
+    GbkCodec::decode(file, row.encoding, [&pieces](QByteArrayView piece) { pieces.push_back(piece.toByteArray()); });
+
+    ASSERT_GE(pieces.size(), 3u);
+    QByteArray text;
+    QByteArray encodedPieces;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i + 1 < pieces.size())
+            EXPECT_GT(pieces[i].size(), (1 << 20) - 256) << "piece " << i;
+        EXPECT_LE(pieces[i].size(), (1 << 20) + 16) << "piece " << i;
+        text += pieces[i];
+        // Each piece converts back on its own only if no character was split between pieces.
+        if (row.encoding == TextEncoding::GBK)
+            encodedPieces += GbkCodec::encode(pieces[i], TextEncoding::GBK);
+        else
+            EXPECT_TRUE(QUtf8StringView(pieces[i]).isValidUtf8()) << "piece " << i;
+    }
+    EXPECT_EQ(text, GbkCodec::decode(file, row.encoding));
+    EXPECT_EQ(GbkCodec::encode(text, row.encoding), file);
+    if (row.encoding == TextEncoding::GBK)
+        EXPECT_EQ(encodedPieces, file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GbkCodecPieces,
+    ::testing::Values(PieceRow{"gbk-mixed", hex("c4e3bac3 610d0a 80 9439fc36 ff 817f c4"), TextEncoding::GBK},
+                      PieceRow{"gbk-hanzi-only", hex("c4e3bac3cac0bde7"), TextEncoding::GBK},
+                      PieceRow{"utf8-mixed", "中文a😀\r\n", TextEncoding::UTF8},
+                      PieceRow{"utf8-with-bom", "你好😀", TextEncoding::UTF8WithBom}),
+    rowName<PieceRow>);
+
+TEST(GbkCodecTest, EmptyFileHandsSinkNothing)
+{
+    int calls = 0;
+    for (TextEncoding encoding : {TextEncoding::GBK, TextEncoding::UTF8, TextEncoding::UTF8WithBom})
+        GbkCodec::decode(QByteArrayView(), encoding, [&calls](QByteArrayView) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
+struct ShortTextRow {
+    const char* name;
+    QString text;
+    QByteArray gbk;
+};
+
+class GbkCodecShortTexts : public ::testing::TestWithParam<ShortTextRow> {};
+
+TEST_P(GbkCodecShortTexts, ToAndFromGbk)
+{
+    EXPECT_EQ(GbkCodec::toGbk(GetParam().text).toHex(' '), GetParam().gbk.toHex(' '));
+    EXPECT_EQ(GbkCodec::fromGbk(GetParam().gbk), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GbkCodecShortTexts,
+                         ::testing::Values(ShortTextRow{"file-name", QStringLiteral("中文.txt"), hex("d6d0cec4 2e747874")},
+                                           ShortTextRow{"emoji", QStringLiteral("😀"), hex("9439fc36")},
+                                           ShortTextRow{"empty", QString(), QByteArray()}),
+                         rowName<ShortTextRow>);
+
+} // namespace

@@ -1,0 +1,255 @@
+#include "DocumentFixture.h"
+#include "RowName.h"
+#include "tests/platform/FileTestSupport.h"
+#include "tests/platform/ScopedMount.h"
+
+#include <QDir>
+#include <random>
+
+namespace {
+
+const QString errorTitle = QStringLiteral("错误");
+
+QByteArray bytesOf(const char* text)
+{
+    return QByteArray(text, qsizetype(std::char_traits<char>::length(text)));
+}
+
+template <qsizetype N>
+QByteArray rawBytes(const char (&bytes)[N])
+{
+    return QByteArray(bytes, N - 1);
+}
+
+QByteArray randomBinary()
+{
+    std::mt19937 generator(20261215);
+    QByteArray bytes(4096, '\0');
+    for (char& byte : bytes)
+        byte = char(generator() & 0xff);
+    return bytes;
+}
+
+struct FileRow {
+    const char* name;
+    QByteArray bytes;
+};
+
+class RoundTrip : public DocumentTest, public ::testing::WithParamInterface<FileRow> {};
+
+// Saving to another file proves the bytes were rebuilt from the edit box, not left in place.
+TEST_P(RoundTrip, SavedUneditedGivesTheSameBytes)
+{
+    openFile("original.txt", GetParam().bytes);
+    const QString copy = system.pathOf("copy.txt");
+
+    EXPECT_EQ(files.SaveTextFile(copy, PathGiven::Yes), SaveOutcome::Saved);
+
+    EXPECT_EQ(system.fileBytes(copy).toHex(' '), GetParam().bytes.toHex(' '));
+    EXPECT_EQ(state.CurrentFileName, copy);
+    EXPECT_FALSE(files.IsTextModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RoundTrip,
+    ::testing::Values(FileRow{"empty", {}},
+                      FileRow{"gbk-hanzi-crlf", rawBytes("\xc4\xe3\xba\xc3\r\n\xd6\xd0\xce\xc4")},
+                      FileRow{"utf8-without-bom", bytesOf("你好\n中文")},
+                      FileRow{"utf8-with-bom", bytesOf("\xef\xbb\xbf你好")},
+                      FileRow{"nul-inside", rawBytes("a\0b\0\0\xc4\xe3")},
+                      FileRow{"lone-cr", rawBytes("a\rb\r")},
+                      FileRow{"mixed-line-ends", rawBytes("a\r\nb\nc\rd\n\r")},
+                      FileRow{"euro-sign", rawBytes("\x80 5")},
+                      FileRow{"gb18030-four-byte", rawBytes("\x95\x32\x82\x36")},
+                      FileRow{"invalid-pairs-and-lone-lead-at-eof", rawBytes("\x81\x20\xff\xc4\x7f\xc4")},
+                      FileRow{"invalid-trail-bytes", rawBytes("\xc4\xe3\x81\x30\xfe\xff\xa0\x7f")},
+                      FileRow{"random-binary", randomBinary()}),
+    rowName<FileRow>);
+
+struct EditRow {
+    const char* name;
+    QByteArray original;
+    QString typed;
+    QByteArray saved;
+};
+
+class EditedSave : public DocumentTest, public ::testing::WithParamInterface<EditRow> {};
+
+TEST_P(EditedSave, KeepsTheFileEncoding)
+{
+    const QString path = openFile("text.txt", GetParam().original);
+    typeAtEnd(GetParam().typed);
+
+    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Saved);
+
+    EXPECT_EQ(system.fileBytes(path).toHex(' '), GetParam().saved.toHex(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EditedSave,
+    ::testing::Values(
+        EditRow{"gbk-gets-gbk", bytesOf("abc"), "你好", rawBytes("abc\xc4\xe3\xba\xc3")},
+        EditRow{"crlf-kept", bytesOf("a\r\nb"), "c\r\n", bytesOf("a\r\nbc\r\n")},
+        EditRow{"utf8-stays-utf8", bytesOf("é\n"), "中文", bytesOf("é\n中文")},
+        EditRow{"bom-kept", bytesOf("\xef\xbb\xbf" "é"), "你", bytesOf("\xef\xbb\xbf" "é你")},
+        EditRow{"emoji-in-gbk-as-gb18030", bytesOf("a"), "😀", rawBytes("a\x94\x39\xfc\x36")},
+        EditRow{"rare-hanzi-in-gbk-as-gb18030", {}, "𠀀", rawBytes("\x95\x32\x82\x36")}),
+    rowName<EditRow>);
+
+TEST_F(DocumentTest, LoadShowsTheFileAndItsPath)
+{
+    const QString path = openFile("empty.txt", {});
+
+    EXPECT_TRUE(gui.editorText().isEmpty());
+    EXPECT_EQ(state.CurrentFileName, path);
+    EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
+    EXPECT_FALSE(files.IsTextModified());
+    expectNoMessage();
+}
+
+TEST_F(DocumentTest, FailedLoadLeavesAnEmptyUnnamedText)
+{
+    openFile("old.txt", bytesOf("old"));
+    typeAtEnd("x");
+
+    EXPECT_FALSE(files.LoadTextFile(system.pathOf("missing.txt")));
+
+    expectOnlyMessage("打开文件失败！", 16, errorTitle);
+    EXPECT_TRUE(gui.editorText().isEmpty());
+    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(gui.windowTitle(), "Vantello");
+    EXPECT_FALSE(files.IsTextModified());
+}
+
+struct TargetRow {
+    const char* name;
+    bool hasCurrentFile;
+    PathGiven pathGiven;
+    const char* givenName;  // in the private folder; "" for an empty path
+    const char* dialogName; // the user's answer in the save dialog; nullptr when no dialog may run
+    const char* writtenName;
+};
+
+class SaveTarget : public DocumentTest, public ::testing::WithParamInterface<TargetRow> {};
+
+TEST_P(SaveTarget, WritesWhereItShould)
+{
+    const TargetRow& row = GetParam();
+    if (row.hasCurrentFile)
+        openFile("current.txt", bytesOf("old"));
+    typeAtEnd("新");
+    const QString given = *row.givenName ? system.pathOf(row.givenName) : QString();
+    if (row.dialogName)
+        gui.fileDialogAnswers.push_back(system.pathOf(row.dialogName));
+
+    EXPECT_EQ(files.SaveTextFile(given, row.pathGiven), SaveOutcome::Saved);
+
+    const QString written = system.pathOf(row.writtenName);
+    EXPECT_EQ(system.fileBytes(written), row.hasCurrentFile ? bytesOf("old\xd0\xc2") : bytesOf("\xd0\xc2"));
+    EXPECT_EQ(system.writes, 1);
+    EXPECT_EQ(state.CurrentFileName, written);
+    EXPECT_EQ(gui.windowTitle(), "Vantello - " + written);
+    EXPECT_FALSE(files.IsTextModified());
+    if (row.dialogName) {
+        ASSERT_EQ(gui.fileDialogRuns.size(), 1u);
+        EXPECT_EQ(gui.fileDialogRuns[0].kind, FileDialogKind::Save);
+        EXPECT_EQ(gui.fileDialogRuns[0].title, "请输入欲保存到的文本文件名：");
+    } else {
+        EXPECT_TRUE(gui.fileDialogRuns.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SaveTarget,
+    ::testing::Values(TargetRow{"current-file-without-dialog", true, PathGiven::No, "", nullptr, "current.txt"},
+                      TargetRow{"given-path-over-current-file", true, PathGiven::Yes, "b.txt", nullptr, "b.txt"},
+                      TargetRow{"given-empty-path-asks", true, PathGiven::Yes, "", "c.txt", "c.txt"},
+                      TargetRow{"no-current-file-asks", false, PathGiven::No, "", "d.txt", "d.txt"}),
+    rowName<TargetRow>);
+
+TEST_F(DocumentTest, CancelledSaveDialogChangesNothing)
+{
+    typeAtEnd("draft");
+    gui.setWindowTitle("Vantello - /somewhere/a.txt");
+    gui.fileDialogAnswers.push_back(std::nullopt);
+
+    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Cancelled);
+
+    EXPECT_EQ(system.writes, 0);
+    EXPECT_TRUE(files.IsTextModified());
+    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(gui.windowTitle(), "Vantello - /somewhere/a.txt");
+    expectNoMessage();
+}
+
+// The text must stay modified after a failed save, or the close check would let it be lost.
+TEST_F(DocumentTest, FailedSaveKeepsTheTextModified)
+{
+    const QString path = openFile("a.txt", bytesOf("old"));
+    typeAtEnd("new");
+    gui.fileDialogAnswers.push_back(system.pathOf("b.txt"));
+    system.failNextWrite = FileError::DiskFull;
+
+    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::Yes), SaveOutcome::Failed);
+
+    expectOnlyMessage("保存文件失败！", 16, errorTitle);
+    EXPECT_TRUE(files.IsTextModified());
+    EXPECT_EQ(state.CurrentFileName, path);
+    EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
+}
+
+// A real full disk: opening the file for writing first, as a plain rewrite does, would destroy it.
+TEST_F(DocumentTest, DiskFullLeavesTheOldFileIntact)
+{
+    const QString folder = system.pathOf("small");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ScopedMount mount = ScopedMount::tmpfs(folder, "size=64k");
+    if (!mount.isMounted())
+        GTEST_SKIP() << "cannot mount a small filesystem: " << mount.failure();
+    const QByteArray old = bytesOf("old text\r\n旧");
+    system.putFile(folder + "/a.txt", old);
+    ASSERT_TRUE(files.LoadTextFile(folder + "/a.txt"));
+    typeAtEnd(QString(100000, QChar(u'新')));
+
+    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Failed);
+
+    expectOnlyMessage("保存文件失败！", 16, errorTitle);
+    EXPECT_EQ(system.fileBytes(folder + "/a.txt"), old);
+    EXPECT_TRUE(leftoversOf(folder, "a.txt").isEmpty());
+    EXPECT_TRUE(files.IsTextModified());
+}
+
+struct CommandLineRow {
+    const char* name;
+    bool exists;
+    QByteArray bytes;
+};
+
+class CommandLineFile : public DocumentTest, public ::testing::WithParamInterface<CommandLineRow> {};
+
+TEST_P(CommandLineFile, ShownButNotYetTheDocumentsFile)
+{
+    const QString path = system.pathOf("arg.txt");
+    if (GetParam().exists)
+        system.putFile(path, GetParam().bytes);
+
+    files.ShowCommandLineFile(path);
+
+    EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
+    EXPECT_EQ(gui.dialogFileName(), path);
+    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_FALSE(files.IsTextModified());
+    expectNoMessage();
+    // The first save asks for a name, and keeps the file's encoding.
+    gui.fileDialogAnswers.push_back(system.pathOf("saved.txt"));
+    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Saved);
+    EXPECT_EQ(system.fileBytes(system.pathOf("saved.txt")), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineFile,
+                         ::testing::Values(CommandLineRow{"gbk", true, rawBytes("\xc4\xe3\r\n")},
+                                           CommandLineRow{"utf8-with-bom", true, bytesOf("\xef\xbb\xbf你")},
+                                           CommandLineRow{"unreadable-is-empty", false, {}}),
+                         rowName<CommandLineRow>);
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "editing/Appearance.h"
+
+#include "platform/FormNames.h"
+#include "platform/fake/FakeGuiRuntime.h"
+#include "platform/fake/FakeSystemServices.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string describe(const FontSpec& font)
+{
+    return QStringLiteral("%1 angle=%2 size=%3 bold=%4 italic=%5 underline=%6 strikeout=%7")
+        .arg(font.name)
+        .arg(font.angle)
+        .arg(font.size)
+        .arg(font.bold)
+        .arg(font.italic)
+        .arg(font.underline)
+        .arg(font.strikeout)
+        .toStdString();
+}
+
+std::string describe(Colour colour)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(colour.red).arg(colour.green).arg(colour.blue).toStdString();
+}
+
+std::vector<std::string> describe(const std::vector<FakeSystemServices::SettingsWrite>& writes)
+{
+    std::vector<std::string> result;
+    for (const FakeSystemServices::SettingsWrite& write : writes)
+        result.push_back((write.section + "/" + write.key + "=" + write.value).toStdString());
+    return result;
+}
+
+const FontSpec presetFont{0, true, true, true, true, 20, QStringLiteral("黑体")};
+const Colour presetColour{10, 20, 30};
+
+// A window whose look differs from every value the rows hand in, so that any change shows.
+struct Window {
+    Window()
+    {
+        gui.font = presetFont;
+        gui.textColour = presetColour;
+        gui.typeText(QStringLiteral("一行很长的文本"));
+    }
+
+    FakeGuiRuntime gui;
+    FakeSystemServices system;
+    PlatformServices platform{gui, system};
+    Appearance appearance{platform};
+};
+
+struct FontRow {
+    const char* name;
+    std::optional<FontChoice> answer;
+    FontSpec fontAfter;
+};
+
+TEST(AppearanceTest, FontDialogSetsTheFontButNeverTheColour)
+{
+    const FontSpec boldUnderlined{0, true, false, true, false, 14, QStringLiteral("楷体")};
+    const FontSpec italicStruckOut{0, false, true, false, true, 11, QStringLiteral("宋体")};
+    const FontRow rows[] = {
+        {"cancelled-changes-nothing", std::nullopt, presetFont},
+        {"bold-underlined-applied", FontChoice{boldUnderlined, Colour{255, 0, 0}}, boldUnderlined},
+        {"italic-struck-out-applied", FontChoice{italicStruckOut, Colour{0, 0, 0}}, italicStruckOut},
+    };
+    for (const FontRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Window window;
+        window.gui.fontDialogAnswers.push_back(row.answer);
+
+        window.appearance.ChooseFont();
+
+        EXPECT_EQ(window.gui.fontDialogRuns, 1);
+        EXPECT_EQ(describe(window.gui.font), describe(row.fontAfter));
+        EXPECT_EQ(describe(window.gui.textColour), describe(presetColour));
+    }
+}
+
+struct ColourRow {
+    const char* name;
+    std::optional<Colour> answer;
+    Colour colourAfter;
+};
+
+TEST(AppearanceTest, ColourPickerSetsTheTextColour)
+{
+    const ColourRow rows[] = {
+        {"cancelled-changes-nothing", std::nullopt, presetColour},
+        {"picked-colour-applied", Colour{1, 2, 3}, Colour{1, 2, 3}},
+    };
+    for (const ColourRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Window window;
+        window.gui.colourPickerAnswers.push_back(row.answer);
+
+        window.appearance.OpenColourPicker();
+
+        EXPECT_EQ(describe(window.gui.textColour), describe(row.colourAfter));
+        EXPECT_EQ(describe(window.gui.font), describe(presetFont));
+    }
+}
+
+struct WarningRow {
+    const char* name;
+    MessageBoxResult answer;
+    bool popupShown;
+};
+
+TEST(AppearanceTest, WrapMenuOnlyAfterTheWarningIsAnsweredYes)
+{
+    const WarningRow rows[] = {
+        {"yes-shows-wrap-popup", MessageBoxResult::Yes, true},
+        {"no-changes-nothing", MessageBoxResult::No, false},
+        {"closed-changes-nothing", MessageBoxResult::Cancel, false},
+    };
+    for (const WarningRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Window window;
+        window.gui.mouse = QPoint(100, 200);
+        window.gui.messageBoxAnswers.push_back(row.answer);
+
+        window.appearance.ShowWrapMenu();
+
+        ASSERT_EQ(window.gui.shownMessages.size(), 1u);
+        const FakeGuiRuntime::ShownMessage& warning = window.gui.shownMessages.front();
+        EXPECT_EQ(warning.text.toStdString(), "更改自动换行会删除所有文本，是否继续？");
+        EXPECT_EQ(warning.flags, 52);
+        EXPECT_EQ(warning.title.toStdString(), "警告:");
+        if (row.popupShown) {
+            ASSERT_EQ(window.gui.popupsShown.size(), 1u);
+            EXPECT_EQ(window.gui.popupsShown.front().popup, Popup::Wrap);
+            EXPECT_EQ(window.gui.popupsShown.front().at, QPoint(110, 210));
+        } else {
+            EXPECT_TRUE(window.gui.popupsShown.empty());
+        }
+        EXPECT_EQ(window.gui.scrollBarMode, ScrollBarMode::VerticalOnly);
+        EXPECT_EQ(window.gui.fieldText(Form::编辑框3).toStdString(), "");
+        EXPECT_EQ(window.gui.editorString().toStdString(), "一行很长的文本");
+    }
+}
+
+using WrapItem = void (Appearance::*)();
+constexpr WrapItem autoWrap = &Appearance::OnAutoWrapItem;
+constexpr WrapItem cancelAutoWrap = &Appearance::OnCancelAutoWrapItem;
+
+struct WrapRow {
+    const char* name;
+    const char* flagBefore;
+    ScrollBarMode modeBefore;
+    std::vector<WrapItem> items;
+    ScrollBarMode modeAfter;
+    const char* flagAfter;
+    std::vector<std::string> settingsWrites;
+};
+
+TEST(AppearanceTest, WrapItemsDoWhatTheirNamesSayAndKeepTheText)
+{
+    using enum ScrollBarMode;
+    const std::vector<std::string> oneWrite{"自动换行/现行状态="};
+    const WrapRow rows[] = {
+        {"auto-wrap-item-did-the-opposite-of-its-name", "", Both, {autoWrap}, VerticalOnly, "1", oneWrite},
+        {"cancel-item-did-the-opposite-of-its-name", "1", VerticalOnly, {cancelAutoWrap}, Both, "", {}},
+        {"cancel-at-start", "", VerticalOnly, {cancelAutoWrap}, Both, "", {}},
+        {"auto-wrap-twice-second-does-nothing", "", Both, {autoWrap, autoWrap}, VerticalOnly, "1", oneWrite},
+        {"auto-wrap-ignored-while-flag-set", "1", Both, {autoWrap}, Both, "1", {}},
+        {"auto-wrap-again-after-cancel", "", Both, {autoWrap, cancelAutoWrap, autoWrap}, VerticalOnly, "1",
+         {oneWrite[0], oneWrite[0]}},
+    };
+    for (const WrapRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Window window;
+        window.gui.setFieldText(Form::编辑框3, QString::fromUtf8(row.flagBefore));
+        window.gui.scrollBarMode = row.modeBefore;
+
+        for (const WrapItem item : row.items)
+            (window.appearance.*item)();
+
+        EXPECT_EQ(window.gui.scrollBarMode, row.modeAfter);
+        EXPECT_EQ(window.gui.fieldText(Form::编辑框3).toStdString(), row.flagAfter);
+        EXPECT_EQ(describe(window.system.settingsWrites), row.settingsWrites);
+        EXPECT_EQ(window.gui.editorString().toStdString(), "一行很长的文本");
+    }
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "output/HelpCommands.h"
+#include "output/PrintCommands.h"
+
+#include "VersionInfo.h"
+#include "document/GbkCodec.h"
+#include "platform/fake/FakeGuiRuntime.h"
+#include "platform/fake/FakeSystemServices.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Editor {
+    FakeGuiRuntime gui;
+    FakeSystemServices system;
+    PlatformServices platform{gui, system};
+    PrintCommands print{platform};
+    HelpCommands help{platform};
+};
+
+TEST(PrintCommandsTest, PrintsTheWholeTextOnlyWhenTheUserConfirms)
+{
+    struct Row {
+        const char* name;
+        bool userConfirms;
+        std::vector<QString> expectedLog;
+    };
+    const Row rows[] = {
+        {"confirmed", true, {"start", "text:第一行\n第二行", "end"}},
+        {"cancelled", false, {"start"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Editor editor;
+        editor.gui.typeText(QStringLiteral("第一行\n第二行"));
+        editor.gui.printStartAnswer = row.userConfirms;
+
+        editor.print.PrintText();
+
+        EXPECT_EQ(editor.gui.printLog, row.expectedLog);
+    }
+}
+
+TEST(PrintCommandsTest, PreviewLeavesNoJobOpen)
+{
+    Editor editor;
+    editor.print.PrintPreview();
+    EXPECT_EQ(editor.gui.printLog, std::vector<QString>{"preview"});
+}
+
+TEST(HelpCommandsTest, UsageNoteIsExact)
+{
+    Editor editor;
+    editor.help.ShowUsage();
+
+    ASSERT_EQ(editor.gui.shownMessages.size(), 1u);
+    const auto& shown = editor.gui.shownMessages[0];
+    EXPECT_EQ(shown.text, QStringLiteral("使用方法：F1键新建，F2键打开，F3键保存，F4键字体设置，F5键调出菜单，F6键还原。\r\n")
+                              + QString(49, QLatin1Char(' ')) + QChar(0x2014) + QStringLiteral("Vantello"));
+    EXPECT_EQ(shown.flags, 0);
+    EXPECT_EQ(shown.title, "使用方法");
+}
+
+TEST(HelpCommandsTest, AboutOpensTheForumPageOnlyOnYes)
+{
+    struct Row {
+        const char* name;
+        QString settingsFile;
+        MessageBoxResult answer;
+        std::vector<QString> expectedPages;
+    };
+    const QString defaultAddress = QString::fromUtf8(VersionInfo::defaultForumAddress);
+    const Row rows[] = {
+        {"yes-opens-the-default-address", "", MessageBoxResult::Yes, {defaultAddress}},
+        {"yes-opens-the-configured-address", "[关于]\r\n论坛地址=https://example.org/论坛\r\n", MessageBoxResult::Yes,
+         {"https://example.org/论坛"}},
+        {"blank-setting-falls-back-to-the-default", "[关于]\r\n论坛地址= \r\n", MessageBoxResult::Yes,
+         {defaultAddress}},
+        {"no-opens-nothing", "", MessageBoxResult::No, {}},
+        {"closed-box-opens-nothing", "", MessageBoxResult::Cancel, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Editor editor;
+        editor.system.settingsFile = GbkCodec::toGbk(row.settingsFile);
+        editor.gui.messageBoxAnswers = {row.answer};
+
+        editor.help.ShowAbout();
+
+        ASSERT_EQ(editor.gui.shownMessages.size(), 1u);
+        const auto& shown = editor.gui.shownMessages[0];
+        EXPECT_TRUE(shown.text.contains("Vantello")) << shown.text.toStdString();
+        EXPECT_TRUE(shown.text.contains(QString::fromUtf8(VersionInfo::author))) << shown.text.toStdString();
+        EXPECT_EQ(shown.flags, 4);
+        EXPECT_EQ(shown.title, "关于");
+        EXPECT_EQ(editor.system.openedWebPages, row.expectedPages);
+    }
+}
+
+} // namespace

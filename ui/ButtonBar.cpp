@@ -1,0 +1,63 @@
+#include "ui/ButtonBar.h"
+
+#include "platform/FormLayout.h"
+#include "platform/PlatformServices.h"
+#include "settings/SettingsItems.h"
+
+#include <algorithm>
+
+namespace {
+const QString barHidden = QStringLiteral("1");
+constexpr int frameAllowance = 31;
+constexpr int barHeightAllowance = 16;
+constexpr int topBelowBar = 17;
+constexpr double largestHeight = 100000;
+} // namespace
+
+ButtonBar::ButtonBar(PlatformServices& platform)
+    : m_platform(platform)
+{
+}
+
+void ButtonBar::setButtonsVisible(bool visible)
+{
+    for (const QString& button : FormLayout::barButtonsInToggleOrder)
+        m_platform.gui.setControlVisible(button, visible);
+}
+
+void ButtonBar::ShowButtonBar()
+{
+    GuiRuntime& gui = m_platform.gui;
+    setButtonsVisible(true);
+    if (gui.fieldText(Form::编辑框4) != barHidden)
+        return;
+    const int savedHeight = gui.windowOuterHeight() - frameAllowance;
+    m_platform.system.writeSettingsItem(SettingsItems::窗口大小, SettingsItems::现行状态, QString::number(savedHeight));
+    QRect box = gui.controlGeometry(Form::编辑框1);
+    // The box never reaches below the client area while the bar is shown.
+    const int height = std::min(box.height() - barHeightAllowance, gui.clientSize().height() - topBelowBar);
+    box.setHeight(height);
+    box.moveTop(topBelowBar);
+    gui.setControlGeometry(Form::编辑框1, box);
+    gui.setFieldText(Form::编辑框4, QString());
+}
+
+void ButtonBar::HideButtonBar()
+{
+    GuiRuntime& gui = m_platform.gui;
+    setButtonsVisible(false);
+    if (!gui.fieldText(Form::编辑框4).isEmpty())
+        return;
+    bool isNumber = false;
+    const QString stored = m_platform.system.readSettingsItem(SettingsItems::窗口大小, SettingsItems::现行状态);
+    const double value = stored.toDouble(&isNumber);
+    // A missing or broken value would give the box no height and hide the whole text; one taller than
+    // any screen is broken too.
+    const int height = isNumber && value >= 1 && value <= largestHeight ? static_cast<int>(value)
+                                                                        : gui.clientSize().height();
+    QRect box = gui.controlGeometry(Form::编辑框1);
+    box.setTop(0);
+    box.setHeight(height);
+    gui.setControlGeometry(Form::编辑框1, box);
+    gui.setFieldText(Form::编辑框4, barHidden);
+}

@@ -1,0 +1,165 @@
+#include "ui/widgets/EditBox.h"
+
+#include "platform/FormNames.h"
+#include "platform/GuiEvents.h"
+
+#include <QKeyEvent>
+
+namespace {
+// The strike-out line is drawn with an indicator, since Scintilla styles have no strike-out attribute.
+constexpr int strikeIndicator = 8;
+constexpr int firstFunctionKeyCode = 112;
+
+unsigned long toWParam(qsizetype value)
+{
+    return static_cast<unsigned long>(value);
+}
+} // namespace
+
+EditBox::EditBox(QWidget* parent)
+    : QsciScintilla(parent)
+{
+    setObjectName(Form::编辑框1);
+    useDocumentWithoutStyles();
+    setUtf8(true);
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    setMarginsBackgroundColor(Qt::white);
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, 2L);
+    setPaper(Qt::white);
+    setColor(Qt::black);
+    setCaretLineVisible(false);
+    setEolVisibility(false);
+    // Tab stops as a Windows edit box sets them: every eight characters.
+    setTabWidth(8);
+    applyScrollBarMode(ScrollBarMode::VerticalOnly);
+    SendScintilla(SCI_INDICSETSTYLE, strikeIndicator, static_cast<long>(INDIC_STRIKE));
+    SendScintilla(SCI_INDICSETUNDER, strikeIndicator, 0L);
+    connect(this, &QsciScintilla::textChanged, this, [this] {
+        if (m_strikeout)
+            strikeWholeText();
+        if (m_events)
+            m_events->onEditTextChanged();
+    });
+}
+
+void EditBox::useDocumentWithoutStyles()
+{
+    // Nothing is ever styled, so a document without style bytes saves one byte per character.
+    const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+}
+
+void EditBox::beginLoad(qsizetype utf8SizeHint)
+{
+    // Modification events and undo records cost far more than the text itself, and wrapping while
+    // text arrives wraps everything at once; all three are switched off until the load ends.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    m_loadEventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    applyWrap(false);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, toWParam(utf8SizeHint));
+}
+
+void EditBox::appendText(QByteArrayView utf8)
+{
+    // Length-based, so NUL bytes inside the text go in too.
+    SendScintilla(SCI_APPENDTEXT, toWParam(utf8.size()), utf8.data());
+}
+
+void EditBox::endLoad()
+{
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_loadEventMask));
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+    if (m_strikeout)
+        strikeWholeText();
+    // Scintilla now wraps in idle time, so the window stays responsive on large files.
+    applyWrap(m_mode == ScrollBarMode::VerticalOnly);
+}
+
+QByteArrayView EditBox::textView() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto* characters = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(characters, length);
+}
+
+void EditBox::replaceSelectedText(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    SendScintilla(SCI_REPLACESEL, 0UL, utf8.constData());
+}
+
+void EditBox::applyFont(const FontSpec& spec)
+{
+    QFont font(spec.name);
+    font.setPointSizeF(spec.size);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeout);
+    setFont(font);
+    m_strikeout = spec.strikeout;
+    SendScintilla(SCI_SETINDICATORCURRENT, strikeIndicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+    if (m_strikeout)
+        strikeWholeText();
+}
+
+void EditBox::applyTextColour(const QColor& colour)
+{
+    setColor(colour);
+    SendScintilla(SCI_INDICSETFORE, strikeIndicator, colour);
+}
+
+void EditBox::strikeWholeText()
+{
+    SendScintilla(SCI_SETINDICATORCURRENT, strikeIndicator);
+    SendScintilla(SCI_INDICATORFILLRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+}
+
+void EditBox::applyScrollBarMode(ScrollBarMode mode)
+{
+    m_mode = mode;
+    SendScintilla(SCI_SETHSCROLLBAR, mode == ScrollBarMode::Both ? 1UL : 0UL);
+    applyWrap(mode == ScrollBarMode::VerticalOnly);
+}
+
+void EditBox::applyWrap(bool wrap)
+{
+    // Chinese has no spaces to break at, so wrap at any character.
+    setWrapMode(wrap ? WrapCharacter : WrapNone);
+}
+
+int EditBox::virtualKeyOf(int qtKey)
+{
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return firstFunctionKeyCode + (qtKey - Qt::Key_F1);
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+        return qtKey;
+    return 0;
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event)
+{
+    if (m_events)
+        m_events->onEditKeyDown(virtualKeyOf(event->key()));
+    QsciScintilla::keyPressEvent(event);
+}
+
+void EditBox::focusInEvent(QFocusEvent* event)
+{
+    SendScintilla(SCI_HIDESELECTION, 0UL);
+    QsciScintilla::focusInEvent(event);
+}
+
+void EditBox::focusOutEvent(QFocusEvent* event)
+{
+    SendScintilla(SCI_HIDESELECTION, 1UL);
+    QsciScintilla::focusOutEvent(event);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/FontSpec.h"
+#include "platform/GuiTypes.h"
+
+#include <Qsci/qsciscintilla.h>
+
+class GuiEvents;
+
+// 编辑框1: Scintilla holding the text as UTF-8, loaded the fast way and forwarding keys to the handlers.
+class EditBox : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit EditBox(QWidget* parent);
+
+    void setEventHandler(GuiEvents* events) { m_events = events; }
+
+    void beginLoad(qsizetype utf8SizeHint);
+    void appendText(QByteArrayView utf8);
+    void endLoad();
+    QByteArrayView textView() const;
+    void replaceSelectedText(const QString& text);
+    void applyFont(const FontSpec& spec);
+    void applyTextColour(const QColor& colour);
+    void applyScrollBarMode(ScrollBarMode mode);
+    ScrollBarMode scrollBarMode() const { return m_mode; }
+    bool strikesOut() const { return m_strikeout; }
+
+    // The Windows virtual-key code of a Qt key, 0 for keys the handlers never test.
+    static int virtualKeyOf(int qtKey);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void useDocumentWithoutStyles();
+    void applyWrap(bool wrap);
+    void strikeWholeText();
+
+    GuiEvents* m_events = nullptr;
+    ScrollBarMode m_mode = ScrollBarMode::VerticalOnly;
+    bool m_strikeout = false;
+    long m_loadEventMask = 0;
+};

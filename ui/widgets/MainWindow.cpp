@@ -1,0 +1,151 @@
+#include "ui/widgets/MainWindow.h"
+
+#include "platform/FormLayout.h"
+#include "platform/GuiEvents.h"
+#include "ui/PopupMenus.h"
+#include "ui/widgets/EditBox.h"
+#include "ui/widgets/MenuSkin.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+MainWindow::MainWindow()
+{
+    setObjectName(Form::主窗口);
+    setWindowTitle(FormLayout::windowCaption);
+    createControls();
+    createComponents();
+    createPopups();
+    resize(FormLayout::windowOuterSize);
+    move(50, 50);
+}
+
+void MainWindow::createControls()
+{
+    for (const ControlLayout& control : FormLayout::controls()) {
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case ControlKind::EditBox:
+            widget = m_editBox = new EditBox(this);
+            break;
+        case ControlKind::Button: {
+            auto* button = new QPushButton(control.caption, this);
+            // The bar must never take the keyboard away from the edit box, or F1 to F6 would stop working.
+            button->setFocusPolicy(Qt::NoFocus);
+            connect(button, &QPushButton::clicked, this, [this, name = control.name] {
+                if (m_events)
+                    m_events->onButtonClicked(name);
+            });
+            widget = button;
+            break;
+        }
+        case ControlKind::Field:
+            widget = new QLineEdit(this);
+            break;
+        case ControlKind::ColourPicker:
+            widget = new QToolButton(this);
+            break;
+        }
+        widget->setObjectName(control.name);
+        widget->setGeometry(control.geometry);
+        widget->setVisible(control.visibleAtStart);
+    }
+    m_editBox->setFocus();
+}
+
+void MainWindow::createComponents()
+{
+    for (const QString& name : {Form::时钟1, Form::时钟2}) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(name);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, name] {
+            if (m_events)
+                m_events->onTimerTick(name);
+        });
+    }
+    m_menuSkin = new MenuSkin(this);
+}
+
+void MainWindow::createPopups()
+{
+    for (Popup popup : PopupMenus::all()) {
+        auto* menu = new QMenu(PopupMenus::caption(popup), this);
+        for (const QString& caption : PopupMenus::items(popup)) {
+            if (caption.isEmpty()) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(caption);
+            connect(action, &QAction::triggered, this, [this, caption] {
+                if (m_events)
+                    m_events->onMenuItemChosen(caption);
+            });
+        }
+        m_menuSkin->apply(menu);
+        m_popups.insert(popup, menu);
+    }
+}
+
+void MainWindow::setEventHandler(GuiEvents* events)
+{
+    m_events = events;
+    m_editBox->setEventHandler(events);
+}
+
+QTimer* MainWindow::timer(const QString& name) const
+{
+    return findChild<QTimer*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void MainWindow::fitOuterSize()
+{
+    const QWindow* window = windowHandle();
+    if (m_outerSizeFitted || !window)
+        return;
+    const QMargins frame = window->frameMargins();
+    if (frame.isNull())
+        return;
+    m_outerSizeFitted = true;
+    resize(FormLayout::windowOuterSize.shrunkBy(frame));
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitOuterSize();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The frame is known only after the window manager has reparented the window, which shows up as a move.
+    fitOuterSize();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_events)
+        m_events->onMainWindowResized();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_events || m_events->onCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_events)
+        m_events->onMainWindowDeactivated();
+}
