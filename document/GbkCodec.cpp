@@ -40,22 +40,32 @@ constexpr std::uint32_t kBmpFourByteCount = 39420;
 constexpr std::uint32_t kSupplementaryFirstIndex = 189000;
 
 constexpr qsizetype kPieceSize = qsizetype(1) << 20;
-// A decoding step that starts before its limit may write this much past the piece size.
-constexpr qsizetype kSlack = 16;
+// Decoding may write this much past the piece size: up to three steps past its limit and a whole word.
+constexpr qsizetype kSlack = 32;
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
-// A pair's character as UTF-8 in the first bytes and its length in the last, so that one four-byte
-// copy writes it; length 0 marks a pair without a character.
-using Utf8Bytes = std::array<char, 4>;
-
 struct Tables {
-    // Indexed by (lead & 0x7F) << 8 | trail.
-    std::array<Utf8Bytes, 0x8000> pairs{};
+    // Indexed by pairKey(). A pair's character as UTF-8 in the first bytes and its length in the last, so
+    // that one four-byte copy writes it; 0 marks a pair without a character.
+    std::array<std::uint32_t, 0x10000> pairs{};
     // The code of each BMP character: a pair, 0x80 for the euro sign, or 0 for ASCII, surrogates and
     // characters that take four bytes.
     std::array<std::uint16_t, 0x10000> codes{};
     std::array<FourByteRange, std::size(kFourByteRanges)> rangesByCodePoint{};
 };
+
+// The pair at p as the machine reads two bytes, so that one load finds its table entry.
+std::uint16_t pairKey(const uchar* p)
+{
+    std::uint16_t key;
+    std::memcpy(&key, p, 2);
+    return key;
+}
+
+int utf8Length(std::uint32_t utf8)
+{
+    return int(std::endian::native == std::endian::little ? utf8 >> 24 : utf8 & 0xFF);
+}
 
 int putUtf8(char32_t codePoint, char* out)
 {
@@ -85,8 +95,10 @@ std::unique_ptr<const Tables> buildTables()
             const char32_t codePoint = kTwoByteCodes[lead - 0x81][trail - 0x40];
             if (codePoint == 0)
                 continue;
-            Utf8Bytes& utf8 = tables->pairs[(lead & 0x7F) << 8 | trail];
+            std::array<char, 4> utf8{};
             utf8[3] = char(putUtf8(codePoint, utf8.data()));
+            const uchar pair[] = {uchar(lead), uchar(trail)};
+            std::memcpy(&tables->pairs[pairKey(pair)], utf8.data(), 4);
             tables->codes[codePoint] = std::uint16_t(lead << 8 | trail);
         }
     }
@@ -212,22 +224,23 @@ char* putGbk(char32_t codePoint, char* out, const Tables& t)
     return putFourByte(range->index + (codePoint - range->codePoint), out);
 }
 
+struct Step {
+    int read;
+    int written;
+};
+
 // Decodes what the pair table does not cover: the euro sign, a four-byte code, or a byte that passes
 // through unchanged.
-char* decodeUncommon(const uchar*& p, const uchar* end, char* out)
+Step decodeUncommon(const uchar* p, const uchar* end, char* out)
 {
-    if (*p == 0x80) {
-        ++p;
-        return out + putUtf8(0x20AC, out);
-    }
+    if (*p == 0x80)
+        return {1, putUtf8(0x20AC, out)};
     if (end - p >= 4) {
-        if (const char32_t codePoint = fourByteCharacter(p)) {
-            p += 4;
-            return out + putUtf8(codePoint, out);
-        }
+        if (const char32_t codePoint = fourByteCharacter(p))
+            return {4, putUtf8(codePoint, out)};
     }
-    *out++ = char(*p++);
-    return out;
+    *out = char(*p);
+    return {1, 1};
 }
 
 // Decodes the steps that start before stop, which lies before end so that every step can read a second
@@ -239,21 +252,47 @@ char* decodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, 
     const uchar* p = position;
     while (p < stop) {
         if (*p < 0x80) {
-            const uchar* ascii = skipAscii(p, stop);
-            std::memcpy(out, p, std::size_t(ascii - p));
-            out += ascii - p;
-            p = ascii;
+            // Copy eight bytes at a time and keep the ASCII ones; the piece has room for the others.
+            for (; p < stop && end - p >= 8; p += 8, out += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                std::memcpy(out, &word, 8);
+                if (const std::uint64_t high = word & 0x8080808080808080u) {
+                    const int ascii = (std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                                                   : std::countl_zero(high))
+                                      / 8;
+                    p += ascii;
+                    out += ascii;
+                    break;
+                }
+            }
+            while (p < stop && *p < 0x80)
+                *out++ = char(*p++);
             continue;
         }
-        std::uint32_t utf8;
-        std::memcpy(&utf8, t.pairs[(p[0] & 0x7F) << 8 | p[1]].data(), 4);
-        if (utf8 != 0) {
+        // Chinese text comes in runs of pairs, so take two at a time while they last. An entry is 0 unless
+        // its bytes are a pair, so an ASCII byte ends the run too.
+        for (; p < stop && end - p >= 4; p += 4) {
+            const std::uint32_t first = t.pairs[pairKey(p)];
+            const std::uint32_t second = t.pairs[pairKey(p + 2)];
+            if (first == 0 || second == 0)
+                break;
+            std::memcpy(out, &first, 4);
+            out += utf8Length(first);
+            std::memcpy(out, &second, 4);
+            out += utf8Length(second);
+        }
+        if (p >= stop || *p < 0x80)
+            continue;
+        if (const std::uint32_t utf8 = t.pairs[pairKey(p)]) {
             std::memcpy(out, &utf8, 4);
-            out += std::endian::native == std::endian::little ? utf8 >> 24 : utf8 & 0xFF;
+            out += utf8Length(utf8);
             p += 2;
             continue;
         }
-        out = decodeUncommon(p, end, out);
+        const Step step = decodeUncommon(p, end, out);
+        p += step.read;
+        out += step.written;
     }
     position = p;
     return out;
@@ -280,10 +319,7 @@ void decodeGbk(QByteArrayView fileBytes, const std::function<void(QByteArrayView
     }
     // The last byte cannot start a pair.
     if (p < end) {
-        if (*p < 0x80)
-            *out++ = char(*p++);
-        else
-            out = decodeUncommon(p, end, out);
+        out += decodeUncommon(p, end, out).written;
     }
     if (out != begin)
         sink(QByteArrayView(begin, out - begin));

@@ -84,8 +84,6 @@ QString EditorDisplayText::fromUtf8Line(QByteArrayView line)
         const char32_t codePoint = codePointOf(bytes + position, length);
         if (codePoint < 0x20 && codePoint != U'\t')
             shown += QLatin1String(c0Names[codePoint]);
-        else if (codePoint == 0x7F)
-            shown += QStringLiteral("DEL");
         else if (codePoint >= 0x80 && codePoint < 0xA0)
             shown += QLatin1String(c1Names[codePoint - 0x80]);
         else if (codePoint == 0x2028)

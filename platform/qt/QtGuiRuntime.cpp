@@ -248,7 +248,7 @@ bool QtGuiRuntime::startPrintJob()
 void QtGuiRuntime::printEditorText()
 {
     EditBox* box = m_window->editBox();
-    m_printJob->output(box->textView(), box->font(), box->color());
+    m_printJob->output(box->textView(), box->currentFont(), box->color());
 }
 
 void QtGuiRuntime::endPrintJob()
@@ -259,7 +259,7 @@ void QtGuiRuntime::endPrintJob()
 void QtGuiRuntime::showPrintPreview()
 {
     EditBox* box = m_window->editBox();
-    m_printJob->preview(box->textView(), box->font(), box->color());
+    m_printJob->preview(box->textView(), box->currentFont(), box->color());
 }
 
 void QtGuiRuntime::showTrayIcon(const QString& tooltip)

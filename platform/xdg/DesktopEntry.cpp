@@ -59,7 +59,7 @@ QByteArray DesktopEntry::forProgram(const QString& programPath, const QStringLis
 {
     QString entry = QStringLiteral("[Desktop Entry]\n"
                                    "Type=Application\n"
-                                   "Version=1.5\n");
+                                   "Version=1.4\n");
     entry += QStringLiteral("Name=%1\n").arg(QString::fromUtf8(VersionInfo::productName));
     entry += QStringLiteral("GenericName=%1\n").arg(QString::fromUtf8(VersionInfo::fileDescription));
     entry += QStringLiteral("Comment=%1\n").arg(QString::fromUtf8(VersionInfo::comment));

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// The desktop entry (Desktop Entry Specification 1.5) that lets the desktop start this program on a file.
+// The desktop entry (Desktop Entry Specification 1.4) that lets the desktop start this program on a file.
 class DesktopEntry {
 public:
     // The program path as the first word of an Exec value. It is quoted and escaped only when it holds a

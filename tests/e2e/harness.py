@@ -404,35 +404,38 @@ class Session:
         self.key("alt+F4")
 
     def wait_idle(self, quiet=0.3, timeout=TIMEOUT):
-        """Waits until the program has used no processor time for `quiet` seconds.
+        """Waits until neither the program nor the X server has used processor
+        time for `quiet` seconds.
 
         A program that has handled every pending event sits still; this is
         the nearest outside sign that the keys sent so far have been read.
+        The server counts too, because the program waits on it while it
+        fetches a new key map.
         """
-        ticks = os.sysconf("SC_CLK_TCK")
-        stat = f"/proc/{self.program.pid}/stat"
+        stats = [f"/proc/{p.pid}/stat" for p in (self.program, self._xvfb)]
 
         def cpu():
-            try:
-                with open(stat, encoding="ascii") as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-                return int(fields[11]) + int(fields[12])
-            except (OSError, IndexError, ValueError):
-                return None
+            total = 0
+            for stat in stats:
+                try:
+                    with open(stat, encoding="ascii") as f:
+                        fields = f.read().rsplit(")", 1)[1].split()
+                    total += int(fields[11]) + int(fields[12])
+                except (OSError, IndexError, ValueError):
+                    return None
+            return total
 
         deadline = time.monotonic() + timeout
         last, since = cpu(), time.monotonic()
-        while time.monotonic() < deadline:
+        while last is not None:
             time.sleep(POLL)
             now = cpu()
-            if now is None:
-                return
-            # A blinking caret costs a tick now and then; more is real work.
-            if now - last > max(1, ticks // 50):
+            if now != last:
                 last, since = now, time.monotonic()
             elif time.monotonic() - since >= quiet:
                 return
-        raise TimeoutError(f"the program stayed busy for {timeout:g} s")
+            if time.monotonic() >= deadline:
+                raise TimeoutError(f"the program stayed busy for {timeout:g} s")
 
     def wait_exit(self, timeout=TIMEOUT):
         """Waits for the program to end and returns its exit code."""

@@ -18,7 +18,7 @@ TEST(DesktopEntryTest, QuotesTheProgramOnlyWhereTheSpecificationRequires)
         {"space-quoted", "/opt/my tools/vantello", "\"/opt/my tools/vantello\""},
         {"double-quote-escaped", "/opt/a\"b/vantello", "\"/opt/a\\\\\"b/vantello\""},
         {"dollar-escaped", "/opt/$HOME/vantello", "\"/opt/\\\\$HOME/vantello\""},
-        {"backtick-escaped", "/opt/`id`/vantello", "\"/opt/\\\\`id`/vantello\""},
+        {"backtick-escaped", "/opt/`id`/vantello", "\"/opt/\\\\`id\\\\`/vantello\""},
         {"backslash-four-times", "/opt/a\\b/vantello", "\"/opt/a\\\\\\\\b/vantello\""},
         {"single-quote-quoted", "/opt/it's/vantello", "\"/opt/it's/vantello\""},
         {"shell-characters-quoted", "/opt/a;b&c|d/vantello", "\"/opt/a;b&c|d/vantello\""},

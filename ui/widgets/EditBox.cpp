@@ -10,6 +10,14 @@ namespace {
 constexpr int strikeIndicator = 8;
 constexpr int firstFunctionKeyCode = 112;
 
+// The form's font: 宋体 with a character height of 14 pixels, which is 10.5 points at 96 dots per inch.
+QFont startFont()
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(10.5);
+    return font;
+}
+
 unsigned long toWParam(qsizetype value)
 {
     return static_cast<unsigned long>(value);
@@ -33,6 +41,7 @@ EditBox::EditBox(QWidget* parent)
     // Tab stops as a Windows edit box sets them: every eight characters.
     setTabWidth(8);
     applyScrollBarMode(ScrollBarMode::VerticalOnly);
+    applyQFont(startFont());
     SendScintilla(SCI_INDICSETSTYLE, strikeIndicator, static_cast<long>(INDIC_STRIKE));
     SendScintilla(SCI_INDICSETUNDER, strikeIndicator, 0L);
     connect(this, &QsciScintilla::textChanged, this, [this] {
@@ -103,8 +112,14 @@ void EditBox::applyFont(const FontSpec& spec)
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
     font.setStrikeOut(spec.strikeout);
+    applyQFont(font);
+}
+
+void EditBox::applyQFont(const QFont& font)
+{
+    m_font = font;
     setFont(font);
-    m_strikeout = spec.strikeout;
+    m_strikeout = font.strikeOut();
     SendScintilla(SCI_SETINDICATORCURRENT, strikeIndicator);
     SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
     if (m_strikeout)

@@ -25,6 +25,7 @@ public:
     void applyScrollBarMode(ScrollBarMode mode);
     ScrollBarMode scrollBarMode() const { return m_mode; }
     bool strikesOut() const { return m_strikeout; }
+    const QFont& currentFont() const { return m_font; }
 
     // The Windows virtual-key code of a Qt key, 0 for keys the handlers never test.
     static int virtualKeyOf(int qtKey);
@@ -38,9 +39,11 @@ private:
     void useDocumentWithoutStyles();
     void applyWrap(bool wrap);
     void strikeWholeText();
+    void applyQFont(const QFont& font);
 
     GuiEvents* m_events = nullptr;
     ScrollBarMode m_mode = ScrollBarMode::VerticalOnly;
     bool m_strikeout = false;
+    QFont m_font;
     long m_loadEventMask = 0;
 };

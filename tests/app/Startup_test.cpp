@@ -1,0 +1,78 @@
+#include "app/Program.h"
+#include "platform/FormNames.h"
+#include "platform/fake/FakeGuiRuntime.h"
+#include "platform/fake/FakeSystemServices.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+struct StartedProgram {
+    FakeGuiRuntime gui;
+    FakeSystemServices system;
+    PlatformServices platform{gui, system};
+    Program program{platform};
+};
+
+struct StartCase {
+    const char* name;
+    // Files in the program's private folder, given on the command line in this order.
+    QStringList argumentFiles;
+    QByteArray expectedText;
+};
+
+TEST(Startup, CommandLineDecidesTitleTextAndDialogStart)
+{
+    const std::vector<StartCase> cases{
+        {"no-argument", {}, {}},
+        // GBK "中文" and a byte that is not GBK at all, which must survive as itself.
+        {"gbk-file-with-space-and-hanzi-in-name", {QStringLiteral("第一 file.txt")}, "\xe4\xb8\xad\xe6\x96\x87 x\xff"},
+        {"two-arguments-only-first-loaded", {QStringLiteral("第一 file.txt"), QStringLiteral("second.txt")},
+         "\xe4\xb8\xad\xe6\x96\x87 x\xff"},
+        {"missing-file", {QStringLiteral("不存在.txt")}, {}},
+        {"folder-instead-of-file", {QStringLiteral("folder")}, {}},
+    };
+    for (const StartCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        StartedProgram app;
+        app.system.putFile(app.system.pathOf(QStringLiteral("第一 file.txt")), "\xd6\xd0\xce\xc4 x\xff");
+        app.system.putFile(app.system.pathOf(QStringLiteral("second.txt")), "second");
+        QDir().mkpath(app.system.pathOf(QStringLiteral("folder")));
+        for (const QString& file : row.argumentFiles)
+            app.system.arguments << app.system.pathOf(file);
+
+        app.program.onMainWindowCreated();
+
+        const QString expectedTitle = row.argumentFiles.isEmpty()
+            ? QStringLiteral("Vantello")
+            : QStringLiteral("Vantello - ") + app.system.arguments.constFirst();
+        EXPECT_EQ(app.gui.windowTitle(), expectedTitle);
+        EXPECT_EQ(app.gui.editorText(), row.expectedText);
+        EXPECT_EQ(app.gui.fieldText(Form::编辑框4), QStringLiteral("1"));
+        EXPECT_EQ(app.gui.trayTooltip, QStringLiteral("Vantello"));
+        EXPECT_EQ(app.gui.visualStyle, 3);
+        EXPECT_TRUE(app.gui.shownMessages.empty());
+        EXPECT_FALSE(app.gui.isEditorModified());
+        // A later save still asks for a name, starting at the file given.
+        EXPECT_EQ(app.program.state().CurrentFileName, QString());
+        EXPECT_EQ(app.gui.dialogFileName(), app.system.arguments.value(0));
+        EXPECT_EQ(app.program.state().CommandLineArgs, app.system.arguments);
+    }
+}
+
+TEST(Startup, FileGivenAtStartSavesBackByteForByte)
+{
+    // Bytes that no code page holds: they must reach the disk again exactly as they came.
+    const QByteArray original("\xd6\xd0\r\n\x00\r\xff\x81", 8);
+    StartedProgram app;
+    const QString path = app.system.pathOf(QStringLiteral("raw.txt"));
+    app.system.putFile(path, original);
+    app.system.arguments << path;
+    app.program.onMainWindowCreated();
+
+    app.gui.fileDialogAnswers.push_back(path);
+    app.program.onEditKeyDown(114);
+
+    EXPECT_EQ(app.system.fileBytes(path), original);
+}
+} // namespace

@@ -1,0 +1,108 @@
+#include "app/Program.h"
+#include "document/GbkCodec.h"
+#include "platform/FormLayout.h"
+#include "platform/fake/FakeGuiRuntime.h"
+#include "platform/fake/FakeSystemServices.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int F5 = 116, F6 = 117;
+
+struct StartedProgram {
+    StartedProgram()
+    {
+        program.onMainWindowCreated();
+        program.onMainWindowResized();
+    }
+    FakeGuiRuntime gui;
+    FakeSystemServices system;
+    PlatformServices platform{gui, system};
+    Program program{platform};
+};
+
+struct BarCase {
+    const char* name;
+    std::function<void(StartedProgram&)> steps;
+    bool buttonsVisible;
+    QRect editBox;
+    QString barField;
+    QByteArray settingsFile;
+};
+
+// The fake window's client area is 417 x 424 inside a 463-pixel-high frame.
+const QRect fullBox{1, -2, 417, 424};
+const QRect boxBelowBar{1, 17, 417, 407};
+const QByteArray heightSaved = GbkCodec::toGbk(QStringLiteral("[窗口大小]\r\n现行状态=432\r\n"));
+
+TEST(ButtonBar, ShowAndHideFollowTheBarField)
+{
+    const std::vector<BarCase> cases{
+        {"f5-shows-bar-and-saves-height", [](StartedProgram& app) { app.program.onEditKeyDown(F5); }, true,
+         boxBelowBar, QString(), heightSaved},
+        {"f5-twice-second-only-reshows",
+         [](StartedProgram& app) {
+             app.program.onEditKeyDown(F5);
+             app.gui.outerHeight = 600;
+             app.program.onEditKeyDown(F5);
+         },
+         true, boxBelowBar, QString(), heightSaved},
+        {"f6-at-start-only-hides", [](StartedProgram& app) { app.program.onEditKeyDown(F6); }, false, fullBox,
+         QStringLiteral("1"), {}},
+        {"f5-then-f6-restores-saved-height",
+         [](StartedProgram& app) {
+             app.program.onEditKeyDown(F5);
+             app.program.onEditKeyDown(F6);
+         },
+         false, QRect(1, 0, 417, 432), QStringLiteral("1"), heightSaved},
+        {"saved-height-removed-by-hand-gives-client-height",
+         [](StartedProgram& app) {
+             app.program.onEditKeyDown(F5);
+             app.system.settingsFile.clear();
+             app.program.onEditKeyDown(F6);
+         },
+         false, QRect(1, 0, 417, 424), QStringLiteral("1"), {}},
+        {"saved-height-not-a-number-gives-client-height",
+         [](StartedProgram& app) {
+             app.program.onEditKeyDown(F5);
+             app.system.settingsFile = GbkCodec::toGbk(QStringLiteral("[窗口大小]\r\n现行状态=1e999\r\n"));
+             app.program.onEditKeyDown(F6);
+         },
+         false, QRect(1, 0, 417, 424), QStringLiteral("1"), GbkCodec::toGbk(QStringLiteral("[窗口大小]\r\n现行状态=1e999\r\n"))},
+        {"settings-unwritable-f6-still-shows-text",
+         [](StartedProgram& app) {
+             app.system.settingsWritable = false;
+             app.program.onEditKeyDown(F5);
+             app.program.onEditKeyDown(F6);
+         },
+         false, QRect(1, 0, 417, 424), QStringLiteral("1"), {}},
+        {"resize-with-bar-shown-keeps-box-inside-window",
+         [](StartedProgram& app) {
+             app.program.onEditKeyDown(F5);
+             app.gui.client = QSize(500, 600);
+             app.program.onMainWindowResized();
+         },
+         true, QRect(1, 17, 500, 583), QString(), heightSaved},
+    };
+    for (const BarCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        StartedProgram app;
+        row.steps(app);
+        for (const QString& button : FormLayout::barButtonsInToggleOrder)
+            EXPECT_EQ(app.gui.isControlVisible(button), row.buttonsVisible) << qPrintable(button);
+        EXPECT_EQ(app.gui.controlGeometry(Form::编辑框1), row.editBox);
+        EXPECT_EQ(app.gui.fieldText(Form::编辑框4), row.barField);
+        EXPECT_EQ(app.system.settingsFile, row.settingsFile);
+    }
+}
+
+TEST(WindowLayout, EditBoxTakesClientSizeAtItsFormPosition)
+{
+    StartedProgram app;
+    EXPECT_EQ(app.gui.controlGeometry(Form::编辑框1), fullBox);
+    app.gui.client = QSize(300, 200);
+    app.program.onMainWindowResized();
+    EXPECT_EQ(app.gui.controlGeometry(Form::编辑框1), QRect(1, -2, 300, 200));
+}
+} // namespace
