@@ -1,5 +1,6 @@
 #include "VersionInfo.h"
 #include "app/Program.h"
+#include "app/StartupProbe.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
 #include "ui/widgets/MainWindow.h"
@@ -64,9 +65,14 @@ int main(int argc, char** argv)
     QtGuiRuntime gui;
     PlatformServices platform{gui, system};
     Program program(platform);
+    // Start-up timings for the opening benchmark; inert unless VANTELLO_PROBE_LOG names a log file.
+    StartupProbe probe(gui.window());
     gui.window().show();
     // The window paints first; a large file then fills it.
-    QTimer::singleShot(0, &application, [&program] { program.onMainWindowCreated(); });
+    QTimer::singleShot(0, &application, [&program, &probe] {
+        program.onMainWindowCreated();
+        probe.markTextLoaded();
+    });
     QApplication::exec();
     return 0;
 }

@@ -134,6 +134,26 @@ const uchar* skipAscii(const uchar* p, const uchar* end)
     return p;
 }
 
+// Copies the ASCII bytes at the start of [p, limit) to out and returns how many there are. It copies eight
+// bytes at a time where end allows, so it may write up to seven bytes more than it counts.
+qsizetype copyAscii(const uchar* p, const uchar* limit, const uchar* end, char* out)
+{
+    const uchar* const start = p;
+    for (; p < limit && end - p >= 8; p += 8, out += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        std::memcpy(out, &word, 8);
+        if (const std::uint64_t high = word & 0x8080808080808080u) {
+            const int ascii =
+                (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) / 8;
+            return p - start + ascii;
+        }
+    }
+    while (p < limit && *p < 0x80)
+        *out++ = char(*p++);
+    return p - start;
+}
+
 bool inRange(uchar byte, uchar low, uchar high)
 {
     return byte >= low && byte <= high;
@@ -252,22 +272,9 @@ char* decodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, 
     const uchar* p = position;
     while (p < stop) {
         if (*p < 0x80) {
-            // Copy eight bytes at a time and keep the ASCII ones; the piece has room for the others.
-            for (; p < stop && end - p >= 8; p += 8, out += 8) {
-                std::uint64_t word;
-                std::memcpy(&word, p, 8);
-                std::memcpy(out, &word, 8);
-                if (const std::uint64_t high = word & 0x8080808080808080u) {
-                    const int ascii = (std::endian::native == std::endian::little ? std::countr_zero(high)
-                                                                                   : std::countl_zero(high))
-                                      / 8;
-                    p += ascii;
-                    out += ascii;
-                    break;
-                }
-            }
-            while (p < stop && *p < 0x80)
-                *out++ = char(*p++);
+            const qsizetype ascii = copyAscii(p, stop, end, out);
+            p += ascii;
+            out += ascii;
             continue;
         }
         // Chinese text comes in runs of pairs, so take two at a time while they last. An entry is 0 unless
@@ -318,9 +325,8 @@ void decodeGbk(QByteArrayView fileBytes, const std::function<void(QByteArrayView
         out = decodeGbkRun(p, p + std::min(room, qsizetype(end - p - 1)), end, out, t);
     }
     // The last byte cannot start a pair.
-    if (p < end) {
+    if (p < end)
         out += decodeUncommon(p, end, out).written;
-    }
     if (out != begin)
         sink(QByteArrayView(begin, out - begin));
 }
@@ -349,10 +355,9 @@ QByteArray encodeGbk(QByteArrayView utf8)
     const uchar* const end = p + utf8.size();
     while (p < end) {
         if (*p < 0x80) {
-            const uchar* ascii = skipAscii(p, end);
-            std::memcpy(out, p, std::size_t(ascii - p));
-            out += ascii - p;
-            p = ascii;
+            const qsizetype ascii = copyAscii(p, end, end, out);
+            p += ascii;
+            out += ascii;
             continue;
         }
         char32_t codePoint = 0;

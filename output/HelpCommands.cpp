@@ -3,15 +3,18 @@
 #include "VersionInfo.h"
 #include "platform/MessageBox.h"
 
-HelpCommands::HelpCommands(PlatformServices& platform) : m_gui(platform.gui), m_system(platform.system)
+HelpCommands::HelpCommands(PlatformServices& platform)
+    : m_gui(platform.gui)
+    , m_system(platform.system)
 {
 }
 
 void HelpCommands::ShowUsage()
 {
     // The signature sits 49 spaces in, under the end of the sentence, as the note has always shown it.
-    const QString text = QStringLiteral("使用方法：F1键新建，F2键打开，F3键保存，F4键字体设置，F5键调出菜单，F6键还原。")
-                         + QStringLiteral("\r\n") + QString(49, QLatin1Char(' ')) + QStringLiteral("—Vantello");
+    const QString text
+        = QStringLiteral("使用方法：F1键新建，F2键打开，F3键保存，F4键字体设置，F5键调出菜单，F6键还原。")
+        + QStringLiteral("\r\n") + QString(49, QLatin1Char(' ')) + QStringLiteral("—Vantello");
     m_gui.messageBox(text, MessageBoxFlags::Ok, QStringLiteral("使用方法"));
 }
 
@@ -19,7 +22,7 @@ void HelpCommands::ShowAbout()
 {
     const QString text = QStringLiteral("%1 %2\n%3\n作者：%4\n\n是否访问作者的论坛页面？")
                              .arg(QString::fromUtf8(VersionInfo::productName), QString::fromUtf8(VersionInfo::version),
-                                  QString::fromUtf8(VersionInfo::comment), QString::fromUtf8(VersionInfo::author));
+                                 QString::fromUtf8(VersionInfo::comment), QString::fromUtf8(VersionInfo::author));
     if (m_gui.messageBox(text, MessageBoxFlags::YesNo, QStringLiteral("关于")) == MessageBoxResult::Yes)
         m_system.openWebPage(forumAddress());
 }

@@ -1,6 +1,7 @@
 #include "output/PrintCommands.h"
 
-PrintCommands::PrintCommands(PlatformServices& platform) : m_gui(platform.gui)
+PrintCommands::PrintCommands(PlatformServices& platform)
+    : m_gui(platform.gui)
 {
 }
 

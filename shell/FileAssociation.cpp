@@ -11,14 +11,17 @@ const QString associated = QStringLiteral("1");
 } // namespace
 
 FileAssociation::FileAssociation(PlatformServices& platform, AppState& state, TextFiles& files)
-    : m_gui(platform.gui), m_system(platform.system), m_state(state), m_files(files)
+    : m_gui(platform.gui)
+    , m_system(platform.system)
+    , m_state(state)
+    , m_files(files)
 {
 }
 
 void FileAssociation::AssociateTxtFiles()
 {
-    if (m_gui.messageBox(QStringLiteral("真的要进行文件关联吗？"), MessageBoxFlags::YesNoExclamation,
-                         QStringLiteral("提示"))
+    if (m_gui.messageBox(
+            QStringLiteral("真的要进行文件关联吗？"), MessageBoxFlags::YesNoExclamation, QStringLiteral("提示"))
         != MessageBoxResult::Yes)
         return;
 

@@ -16,7 +16,9 @@ void setMargins(QPrinter& printer)
 
 } // namespace
 
-PrintJob::PrintJob(QWidget* parent) : m_parent(parent), m_printer(QPrinter::HighResolution)
+PrintJob::PrintJob(QWidget* parent)
+    : m_parent(parent)
+    , m_printer(QPrinter::HighResolution)
 {
     setMargins(m_printer);
 }

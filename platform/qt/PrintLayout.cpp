@@ -19,9 +19,25 @@ QFont printerFont(const QFont& font, QPrinter& printer)
     return QFont(sized, &printer);
 }
 
+// Tab stops every eight spaces, as in the edit box. QTextLayout scales tab stops from screen units to
+// the device's resolution, so the scale is measured on one tab and taken out again.
+qreal tabStopDistance(const QFont& font, QPrinter& printer)
+{
+    constexpr qreal probeDistance = 100;
+    QTextOption option;
+    option.setTabStopDistance(probeDistance);
+    QTextLayout probe(QStringLiteral("\t"), font, &printer);
+    probe.setTextOption(option);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(probeDistance * printer.logicalDpiX());
+    probe.endLayout();
+    const qreal scale = line.cursorToX(1) / probeDistance;
+    return QFontMetricsF(font, &printer).horizontalAdvance(QLatin1Char(' ')) * 8 / scale;
+}
+
 // The edit box ends a line at CR LF, LF or a lone CR; visit calls back with each line's bytes.
-template <typename Visit>
-void forEachLine(QByteArrayView utf8, Visit visit)
+template <typename Visit> void forEachLine(QByteArrayView utf8, Visit visit)
 {
     qsizetype start = 0;
     for (qsizetype position = 0; position < utf8.size(); ++position) {
@@ -39,7 +55,9 @@ void forEachLine(QByteArrayView utf8, Visit visit)
 } // namespace
 
 PrintLayout::PrintLayout(QPrinter& printer, const QFont& font, const QColor& colour)
-    : m_printer(printer), m_font(printerFont(font, printer)), m_colour(colour)
+    : m_printer(printer)
+    , m_font(printerFont(font, printer))
+    , m_colour(colour)
 {
 }
 
@@ -47,10 +65,9 @@ void PrintLayout::paint(QPainter& painter, QByteArrayView utf8) const
 {
     const qreal pageWidth = m_printer.width();
     const qreal pageHeight = m_printer.height();
-    // Tabs stop every eight spaces, as in the edit box.
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(QFontMetricsF(m_font, &m_printer).horizontalAdvance(QLatin1Char(' ')) * 8);
+    option.setTabStopDistance(tabStopDistance(m_font, m_printer));
 
     painter.setFont(m_font);
     painter.setPen(m_colour);

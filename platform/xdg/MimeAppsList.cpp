@@ -24,7 +24,8 @@ QList<Line> splitLines(QByteArrayView file)
         qsizetype textEnd = end;
         if (textEnd > start && file[textEnd - 1] == '\r')
             --textEnd;
-        lines.append({file.sliced(start, textEnd - start).toByteArray(), file.sliced(textEnd, end + 1 - textEnd).toByteArray()});
+        lines.append(
+            {file.sliced(start, textEnd - start).toByteArray(), file.sliced(textEnd, end + 1 - textEnd).toByteArray()});
         start = end + 1;
     }
     return lines;
@@ -60,8 +61,7 @@ QByteArray MimeAppsList::withDefaultApplication(QByteArrayView file, QByteArrayV
             if (isDefaultGroup && where == Where::BeforeGroup) {
                 where = Where::InFirstGroup;
                 insertAt = index + 1;
-            }
-            else if (where != Where::BeforeGroup) {
+            } else if (where != Where::BeforeGroup) {
                 where = isDefaultGroup ? Where::InLaterGroup : Where::Elsewhere;
             }
             continue;

@@ -27,8 +27,8 @@ QString baseDirectory(const char* variable, const QString& defaultUnderHome)
 
 QString iconValue(const QString& iconPath)
 {
-    static const QStringList imageSuffixes = {QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("svgz"),
-                                              QStringLiteral("xpm")};
+    static const QStringList imageSuffixes
+        = {QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("svgz"), QStringLiteral("xpm")};
     const QFileInfo icon(iconPath);
     if (icon.isAbsolute() && imageSuffixes.contains(icon.suffix(), Qt::CaseInsensitive))
         return iconPath;
@@ -50,11 +50,13 @@ std::optional<QByteArray> currentBytes(const QString& path)
 
 bool writeXdgFileTypeAssociation(const QString& commandPath, const QString& ext, const QString& iconPath)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("file.") + ext, QMimeDatabase::MatchExtension);
+    const QMimeType type
+        = QMimeDatabase().mimeTypeForFile(QStringLiteral("file.") + ext, QMimeDatabase::MatchExtension);
     if (ext.isEmpty() || type.isDefault())
         return false;
 
-    const QString applications = baseDirectory("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/applications");
+    const QString applications
+        = baseDirectory("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/applications");
     const QString configHome = baseDirectory("XDG_CONFIG_HOME", QStringLiteral(".config"));
     if (!QDir().mkpath(applications) || !QDir().mkpath(configHome))
         return false;
@@ -66,13 +68,15 @@ bool writeXdgFileTypeAssociation(const QString& commandPath, const QString& ext,
     QStringList mimeTypes = DesktopEntry::mimeTypesOf(*oldEntry);
     if (!mimeTypes.contains(type.name()))
         mimeTypes.append(type.name());
-    if (writeFileSafely(entryPath, DesktopEntry::forProgram(commandPath, mimeTypes, iconValue(iconPath))) != FileError::None)
+    if (writeFileSafely(entryPath, DesktopEntry::forProgram(commandPath, mimeTypes, iconValue(iconPath)))
+        != FileError::None)
         return false;
 
     const QString listPath = configHome + QStringLiteral("/mimeapps.list");
     const std::optional<QByteArray> list = currentBytes(listPath);
     if (!list)
         return false;
-    return writeFileSafely(listPath, MimeAppsList::withDefaultApplication(*list, type.name().toUtf8(), desktopId.toUtf8()))
-           == FileError::None;
+    return writeFileSafely(
+               listPath, MimeAppsList::withDefaultApplication(*list, type.name().toUtf8(), desktopId.toUtf8()))
+        == FileError::None;
 }

@@ -7,6 +7,11 @@
 
 namespace {
 
+QByteArray byteString(std::initializer_list<char> list)
+{
+    return QByteArray(list.begin(), qsizetype(list.size()));
+}
+
 int uniform(std::mt19937& rng, int low, int high)
 {
     return std::uniform_int_distribution<int>(low, high)(rng);
@@ -37,11 +42,11 @@ QByteArray gbkLike(std::mt19937& rng)
     QByteArray bytes;
     for (int n = uniform(rng, 0, 120); n > 0; --n) {
         switch (uniform(rng, 0, 7)) {
-        case 0: bytes += QByteArray{char(uniform(rng, 0xB0, 0xF7)), char(uniform(rng, 0xA1, 0xFE))}; break;
-        case 1: bytes += QByteArray{high(), char(uniform(rng, 0x40, 0xFF))}; break;
-        case 2: bytes += QByteArray{char(uniform(rng, 0x81, 0x84)), digit(), high(), digit()}; break;
-        case 3: bytes += QByteArray{char(uniform(rng, 0x8F, 0xE4)), digit(), high(), digit()}; break;
-        case 4: bytes += QByteArray{high(), digit(), high()}.left(uniform(rng, 1, 3)); break;
+        case 0: bytes += byteString({char(uniform(rng, 0xB0, 0xF7)), char(uniform(rng, 0xA1, 0xFE))}); break;
+        case 1: bytes += byteString({high(), char(uniform(rng, 0x40, 0xFF))}); break;
+        case 2: bytes += byteString({char(uniform(rng, 0x81, 0x84)), digit(), high(), digit()}); break;
+        case 3: bytes += byteString({char(uniform(rng, 0x8F, 0xE4)), digit(), high(), digit()}); break;
+        case 4: bytes += byteString({high(), digit(), high()}).left(uniform(rng, 1, 3)); break;
         case 5: bytes += "\r\n\0"[uniform(rng, 0, 2)]; break;
         case 6: bytes += char(uniform(rng, 0, 1) ? 0x80 : 0xFF); break;
         default: bytes += char(uniform(rng, 0x20, 0x7E)); break;
@@ -84,6 +89,12 @@ struct GeneratorRow {
     QByteArray (*make)(std::mt19937&);
     unsigned seed;
 };
+
+// Failures name the row rather than dumping its bytes.
+void PrintTo(const GeneratorRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class GbkCodecAnyFile : public ::testing::TestWithParam<GeneratorRow> {};
 
@@ -138,7 +149,7 @@ TEST(GbkCodecPropertyTest, EveryShortStringOfEdgeBytesRoundTrips)
 TEST(GbkCodecPropertyTest, EveryTwoByteStringRoundTrips)
 {
     for (int code = 0; code <= 0xFFFF; ++code) {
-        const QByteArray file{char(code >> 8), char(code & 0xFF)};
+        const QByteArray file = byteString({char(code >> 8), char(code & 0xFF)});
         const TextEncoding encoding = GbkCodec::detect(file);
         ASSERT_EQ(GbkCodec::encode(GbkCodec::decode(file, encoding), encoding), file) << std::hex << code;
     }

@@ -13,6 +13,11 @@
 
 namespace {
 
+QByteArray byteString(std::initializer_list<char> list)
+{
+    return QByteArray(list.begin(), qsizetype(list.size()));
+}
+
 // glibc's converter, the oracle the committed tables were generated from.
 class Iconv {
 public:
@@ -51,7 +56,7 @@ QByteArray utf8Of(char32_t codePoint)
 
 QByteArray codeBytes(int code)
 {
-    return code < 0x100 ? QByteArray(1, char(code)) : QByteArray{char(code >> 8), char(code & 0xFF)};
+    return code < 0x100 ? QByteArray(1, char(code)) : byteString({char(code >> 8), char(code & 0xFF)});
 }
 
 // Microsoft's CP936 table: code -> code point.
@@ -92,7 +97,7 @@ QByteArray fourBytes(std::uint32_t index)
     index /= 10;
     const char b3 = char(0x81 + index % 126);
     index /= 126;
-    return QByteArray{char(0x81 + index / 10), char(0x30 + index % 10), b3, b4};
+    return byteString({char(0x81 + index / 10), char(0x30 + index % 10), b3, b4});
 }
 
 TEST(GbkCodecTableTest, EveryCp936EntryConvertsBothWaysAsTheTableAndIconvSay)
@@ -119,8 +124,9 @@ TEST(GbkCodecTableTest, EveryPairDecodesAsIconvCp936AndGb18030Do)
     for (int code = 0x8100; code <= 0xFFFF; ++code) {
         const QByteArray pair = codeBytes(code);
         const QByteArray decoded = GbkCodec::decode(pair, TextEncoding::GBK);
-        if (const auto expected = cp936(pair))
+        if (const auto expected = cp936(pair)) {
             ASSERT_EQ(decoded, *expected) << std::hex << code;
+        }
         const auto expected = gb18030(pair);
         const auto glibcPair = std::find_if(std::begin(kGlibcPairs), std::end(kGlibcPairs),
                                             [code](const GlibcPair& p) { return p.code == code; });
@@ -149,12 +155,14 @@ TEST(GbkCodecTableTest, FourByteCodesDecodeAsIconvGb18030Does)
     for (std::uint32_t index = 0; index < 39430; ++index) {
         const QByteArray code = fourBytes(index);
         const QByteArray decoded = GbkCodec::decode(code, TextEncoding::GBK);
-        if (const auto expected = gb18030(code))
+        if (const auto expected = gb18030(code)) {
             ASSERT_EQ(decoded, *expected) << code.toHex().toStdString();
-        else if (index < 39420)
-            privateUse.insert(decoded); // GB18030-2022 gives these to private-use characters glibc cannot write.
-        else
+        } else if (index < 39420) {
+            // GB18030-2022 gives these codes to private-use characters that glibc cannot write.
+            privateUse.insert(decoded);
+        } else {
             ASSERT_EQ(decoded, code) << code.toHex().toStdString();
+        }
     }
     ASSERT_EQ(privateUse.size(), 18u);
     for (const QByteArray& utf8 : privateUse) {
@@ -174,14 +182,15 @@ TEST(GbkCodecTableTest, EveryBmpCharacterRoundTripsInItsGb18030Form)
             continue;
         const QByteArray utf8 = utf8Of(codePoint);
         const QByteArray bytes = GbkCodec::encode(utf8, TextEncoding::GBK);
-        ASSERT_EQ(GbkCodec::decode(bytes, TextEncoding::GBK), utf8) << std::hex << codePoint;
+        ASSERT_EQ(GbkCodec::decode(bytes, TextEncoding::GBK), utf8) << std::hex << std::uint32_t(codePoint);
         const auto expected = gb18030(utf8);
-        if (codePoint == 0x20AC)
+        if (codePoint == 0x20AC) {
             EXPECT_EQ(bytes, QByteArray("\x80"));
-        else if (expected)
-            ASSERT_EQ(bytes, *expected) << std::hex << codePoint;
-        else
+        } else if (expected) {
+            ASSERT_EQ(bytes, *expected) << std::hex << std::uint32_t(codePoint);
+        } else {
             ++glibcCannotWrite;
+        }
         all += utf8;
     }
     // The 24 private-use characters of the pairs GB18030-2022 and glibc give to other characters.
@@ -201,12 +210,13 @@ TEST(GbkCodecTableTest, SupplementaryCharactersRoundTripInTheirFourByteForm)
     for (char32_t codePoint : sample) {
         const QByteArray utf8 = utf8Of(codePoint);
         const QByteArray bytes = GbkCodec::encode(utf8, TextEncoding::GBK);
-        ASSERT_EQ(bytes.size(), 4) << std::hex << codePoint;
-        ASSERT_EQ(GbkCodec::decode(bytes, TextEncoding::GBK), utf8) << std::hex << codePoint;
+        ASSERT_EQ(bytes.size(), 4) << std::hex << std::uint32_t(codePoint);
+        ASSERT_EQ(GbkCodec::decode(bytes, TextEncoding::GBK), utf8) << std::hex << std::uint32_t(codePoint);
         const bool glibcWritesAPair = std::any_of(std::begin(kGlibcPairs), std::end(kGlibcPairs),
                                                   [codePoint](const GlibcPair& p) { return p.glibc == codePoint; });
-        if (!glibcWritesAPair)
-            ASSERT_EQ(gb18030(utf8), bytes) << std::hex << codePoint;
+        if (!glibcWritesAPair) {
+            ASSERT_EQ(gb18030(utf8), bytes) << std::hex << std::uint32_t(codePoint);
+        }
     }
 }
 

@@ -21,6 +21,12 @@ struct FileRow {
     QByteArray text;
 };
 
+// Failures name the row rather than dumping its bytes.
+void PrintTo(const FileRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class GbkCodecFiles : public ::testing::TestWithParam<FileRow> {};
 
 TEST_P(GbkCodecFiles, DetectDecodeAndRoundTrip)
@@ -37,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileRow{"two-byte-hanzi", hex("c4e3 bac3"), TextEncoding::GBK, "你好"},
         FileRow{"pinyin-pair-is-two-utf8-bytes", hex("a8a1"), TextEncoding::GBK, "ā"},
         FileRow{"lone-lead-byte-at-eof", hex("61 c4"), TextEncoding::GBK, hex("61 c4")},
-        FileRow{"lead-byte-before-ascii", hex("c4 41"), TextEncoding::GBK, hex("c4 41")},
+        FileRow{"lead-byte-before-control-character", hex("c4 0a"), TextEncoding::GBK, hex("c4 0a")},
         FileRow{"invalid-trail", hex("81 7f c4e3"), TextEncoding::GBK, hex("81 7f") + "你"},
         FileRow{"euro-sign", hex("80 31"), TextEncoding::GBK, "€1"},
         FileRow{"gb18030-euro-pair-stays-raw", hex("a2e3"), TextEncoding::GBK, hex("a2e3")},
@@ -67,6 +73,11 @@ struct DetectRow {
     TextEncoding encoding;
 };
 
+void PrintTo(const DetectRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class GbkCodecDetect : public ::testing::TestWithParam<DetectRow> {};
 
 TEST_P(GbkCodecDetect, OnlyWellFormedUtf8IsUtf8)
@@ -77,6 +88,8 @@ TEST_P(GbkCodecDetect, OnlyWellFormedUtf8IsUtf8)
 INSTANTIATE_TEST_SUITE_P(
     Rows, GbkCodecDetect,
     ::testing::Values(DetectRow{"overlong-nul", hex("61 c080"), TextEncoding::GBK},
+                      DetectRow{"overlong-three-byte", hex("e080af"), TextEncoding::GBK},
+                      DetectRow{"overlong-four-byte", hex("f08fbfbf"), TextEncoding::GBK},
                       DetectRow{"surrogate", hex("eda080"), TextEncoding::GBK},
                       DetectRow{"past-u10ffff", hex("f4908080"), TextEncoding::GBK},
                       DetectRow{"truncated-at-eof", "你" + hex("e4bd"), TextEncoding::GBK},
@@ -93,6 +106,11 @@ struct TextRow {
     QByteArray text;
     QByteArray file;
 };
+
+void PrintTo(const TextRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class GbkCodecTexts : public ::testing::TestWithParam<TextRow> {};
 
@@ -130,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, GbkCodecRawBytes,
                          ::testing::Values(TextRow{"lead-then-ff", hex("c4ff"), hex("c4ff")},
                                            TextRow{"surrogate", hex("eda080"), hex("eda080")},
                                            TextRow{"overlong", "a" + hex("c080"), "a" + hex("c080")},
+                                           TextRow{"overlong-three-byte", hex("e080af"), hex("e080af")},
+                                           TextRow{"overlong-four-byte", hex("f08fbfbf"), hex("f08fbfbf")},
+                                           TextRow{"past-u10ffff", hex("f4908080"), hex("f4908080")},
                                            TextRow{"truncated", "你" + hex("e4bd"), hex("c4e3 e4bd")}),
                          rowName<TextRow>);
 
@@ -138,6 +159,11 @@ struct PieceRow {
     QByteArray unit; // repeated to well over 1 MiB
     TextEncoding encoding;
 };
+
+void PrintTo(const PieceRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class GbkCodecPieces : public ::testing::TestWithParam<PieceRow> {};
 
@@ -153,20 +179,23 @@ TEST_P(GbkCodecPieces, LargeFileComesInWholePiecesOfAboutOneMebibyte)
     QByteArray text;
     QByteArray encodedPieces;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i + 1 < pieces.size())
+        if (i + 1 < pieces.size()) {
             EXPECT_GT(pieces[i].size(), (1 << 20) - 256) << "piece " << i;
+        }
         EXPECT_LE(pieces[i].size(), (1 << 20) + 16) << "piece " << i;
         text += pieces[i];
         // Each piece converts back on its own only if no character was split between pieces.
-        if (row.encoding == TextEncoding::GBK)
+        if (row.encoding == TextEncoding::GBK) {
             encodedPieces += GbkCodec::encode(pieces[i], TextEncoding::GBK);
-        else
+        } else {
             EXPECT_TRUE(QUtf8StringView(pieces[i]).isValidUtf8()) << "piece " << i;
+        }
     }
     EXPECT_EQ(text, GbkCodec::decode(file, row.encoding));
     EXPECT_EQ(GbkCodec::encode(text, row.encoding), file);
-    if (row.encoding == TextEncoding::GBK)
+    if (row.encoding == TextEncoding::GBK) {
         EXPECT_EQ(encodedPieces, file);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,6 +219,11 @@ struct ShortTextRow {
     QString text;
     QByteArray gbk;
 };
+
+void PrintTo(const ShortTextRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class GbkCodecShortTexts : public ::testing::TestWithParam<ShortTextRow> {};
 

@@ -57,8 +57,9 @@ TEST(HelpCommandsTest, UsageNoteIsExact)
 
     ASSERT_EQ(editor.gui.shownMessages.size(), 1u);
     const auto& shown = editor.gui.shownMessages[0];
-    EXPECT_EQ(shown.text, QStringLiteral("使用方法：F1键新建，F2键打开，F3键保存，F4键字体设置，F5键调出菜单，F6键还原。\r\n")
-                              + QString(49, QLatin1Char(' ')) + QChar(0x2014) + QStringLiteral("Vantello"));
+    EXPECT_EQ(shown.text,
+        QStringLiteral("使用方法：F1键新建，F2键打开，F3键保存，F4键字体设置，F5键调出菜单，F6键还原。\r\n")
+            + QString(49, QLatin1Char(' ')) + QChar(0x2014) + QStringLiteral("Vantello"));
     EXPECT_EQ(shown.flags, 0);
     EXPECT_EQ(shown.title, "使用方法");
 }
@@ -75,9 +76,9 @@ TEST(HelpCommandsTest, AboutOpensTheForumPageOnlyOnYes)
     const Row rows[] = {
         {"yes-opens-the-default-address", "", MessageBoxResult::Yes, {defaultAddress}},
         {"yes-opens-the-configured-address", "[关于]\r\n论坛地址=https://example.org/论坛\r\n", MessageBoxResult::Yes,
-         {"https://example.org/论坛"}},
+            {"https://example.org/论坛"}},
         {"blank-setting-falls-back-to-the-default", "[关于]\r\n论坛地址= \r\n", MessageBoxResult::Yes,
-         {defaultAddress}},
+            {defaultAddress}},
         {"no-opens-nothing", "", MessageBoxResult::No, {}},
         {"closed-box-opens-nothing", "", MessageBoxResult::Cancel, {}},
     };

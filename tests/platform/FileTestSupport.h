@@ -40,3 +40,11 @@ inline QStringList leftoversOf(const QString& folder, const QString& fileName)
     return QDir(folder).entryList({"." + fileName + ".vantello-*"},
                                   QDir::Files | QDir::Hidden | QDir::System);
 }
+
+// A save may put its backup in the shared temporary folder, so that is always checked too.
+inline void expectNoLeftovers(const QString& folder, const QString& fileName)
+{
+    for (const QString& checked : {folder, QDir::tempPath()})
+        EXPECT_TRUE(leftoversOf(checked, fileName).isEmpty())
+            << leftoversOf(checked, fileName).join(' ').toStdString();
+}

@@ -54,9 +54,7 @@ protected:
         if (links == Links::Two) {
             EXPECT_EQ(contentsOf(secondName(path)), oldBytes);
         }
-        for (const QString& folder : {QFileInfo(path).path(), QDir::tempPath()})
-            EXPECT_TRUE(leftoversOf(folder, m_name).isEmpty())
-                << leftoversOf(folder, m_name).join(' ').toStdString();
+        expectNoLeftovers(QFileInfo(path).path(), m_name);
     }
 
     QTemporaryDir m_dir;
@@ -123,7 +121,7 @@ TEST_F(SafeFileWriterMountTest, ReadOnlyFolderWithWritableFileIsWrittenInPlace)
 
     EXPECT_EQ(contentsOf(path), newBytes);
     EXPECT_EQ(contentsOf(source), newBytes);
-    EXPECT_TRUE(leftoversOf(QDir::tempPath(), m_name).isEmpty());
+    expectNoLeftovers(shownFolder, m_name);
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "platform/posix/SafeFileWriter.h"
 
+#include "FaultInjection.h"
 #include "FileTestSupport.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <climits>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,109 +15,6 @@ namespace {
 // The old text is longer than the new, so a save that forgets to cut the file short shows.
 const QByteArray oldBytes = QByteArrayLiteral("old text, longer than the new\r\n\0 and a NUL");
 const QByteArray newBytes = QByteArrayLiteral("new \xc4\xe3\xba\xc3\n");
-
-using DescriptorFilter = std::function<bool(int fd)>;
-
-bool anyFile(int)
-{
-    return true;
-}
-
-ino_t inodeOf(int fd)
-{
-    struct stat status = {};
-    return ::fstat(fd, &status) == 0 ? status.st_ino : 0;
-}
-
-// Which of the calls that pass the filter fail, counted from 1.
-struct CallRange {
-    int first = 1;
-    int last = INT_MAX;
-};
-
-CallRange onlyCall(int n)
-{
-    return {n, n};
-}
-
-CallRange fromCall(int n)
-{
-    return {n, INT_MAX};
-}
-
-// Makes the chosen calls on descriptors that pass the filter fail with error; the others go
-// through to the call that was there before.
-template <typename R, typename... Rest>
-void failCalls(std::function<R(int, Rest...)>& call, int error, CallRange range = {},
-               DescriptorFilter filter = anyFile)
-{
-    call = [real = call, error, range, filter, count = 0](int fd, Rest... rest) mutable -> R {
-        if (filter(fd)) {
-            ++count;
-            if (count >= range.first && count <= range.last) {
-                errno = error;
-                return R(-1);
-            }
-        }
-        return real(fd, rest...);
-    };
-}
-
-// The nth write on a descriptor that passes the filter writes nothing, as on a full disk.
-void writeNothingOnCall(FileSystemCalls& calls, int nth, DescriptorFilter filter = anyFile)
-{
-    calls.pwrite = [real = calls.pwrite, nth, filter, count = 0](
-                       int fd, const void* data, size_t size, off_t offset) mutable -> ssize_t {
-        if (filter(fd) && ++count == nth)
-            return 0;
-        return real(fd, data, size, offset);
-    };
-}
-
-// Every write on a descriptor that passes the filter writes at most limit bytes.
-void limitWrites(FileSystemCalls& calls, size_t limit, DescriptorFilter filter = anyFile)
-{
-    calls.pwrite = [real = calls.pwrite, limit, filter](int fd, const void* data, size_t size,
-                                                        off_t offset) -> ssize_t {
-        return real(fd, data, filter(fd) ? std::min(size, limit) : size, offset);
-    };
-}
-
-using OpenFilter = std::function<bool(const QByteArray& path, int flags)>;
-
-bool creating(const QByteArray&, int flags)
-{
-    return (flags & O_CREAT) != 0;
-}
-
-bool openingToWrite(const QByteArray&, int flags)
-{
-    return (flags & O_ACCMODE) != O_RDONLY;
-}
-
-bool openingFolder(const QByteArray&, int flags)
-{
-    return (flags & O_DIRECTORY) != 0;
-}
-
-void failOpens(FileSystemCalls& calls, int error, OpenFilter filter)
-{
-    calls.open = [real = calls.open, error, filter](const char* path, int flags, mode_t mode) {
-        if (filter(path, flags)) {
-            errno = error;
-            return -1;
-        }
-        return real(path, flags, mode);
-    };
-}
-
-auto failing(int error)
-{
-    return [error](auto...) {
-        errno = error;
-        return -1;
-    };
-}
 
 struct SavedFile {
     ino_t inode;
@@ -173,12 +69,7 @@ protected:
         return {status.st_ino, QFile::encodeName(m_dir.path())};
     }
 
-    void expectNoLeftovers() const
-    {
-        for (const QString& folder : {m_dir.path(), QDir::tempPath()})
-            EXPECT_TRUE(leftoversOf(folder, m_name).isEmpty())
-                << leftoversOf(folder, m_name).join(' ').toStdString();
-    }
+    void expectNoLeftovers() const { ::expectNoLeftovers(m_dir.path(), m_name); }
 
     QTemporaryDir m_dir;
     QString m_name;
@@ -374,6 +265,17 @@ INSTANTIATE_TEST_SUITE_P(
                  FileError::Io, Outcome::OldKept}),
     rowName);
 
+TEST_F(HardLinkTest, RestoreCutsGrownFileBack)
+{
+    FileSystemCalls calls = FileSystemCalls::real();
+    failCalls(calls.fsync, EIO, onlyCall(1), savedFile().itself());
+
+    EXPECT_EQ(writeFileSafely(m_path, oldBytes + newBytes, calls), FileError::Io);
+
+    EXPECT_EQ(contentsOf(m_linkPath), oldBytes);
+    expectNoLeftovers();
+}
+
 TEST_F(HardLinkTest, FailedRestoreKeepsBackup)
 {
     const SavedFile file = savedFile();
@@ -437,7 +339,7 @@ TEST_F(SafeFileWriterTest, FollowsRelativeSymlinkChain)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo(m_dir.filePath("links/hop.txt")).isSymLink());
     EXPECT_EQ(contentsOf(target), newBytes);
-    EXPECT_TRUE(leftoversOf(m_dir.filePath("data"), m_name).isEmpty());
+    ::expectNoLeftovers(m_dir.filePath("data"), m_name);
 }
 
 TEST_F(SafeFileWriterTest, DanglingSymlinkCreatesItsTarget)

@@ -64,11 +64,10 @@ TEST(FileAssociationTest, AsksOnceWritesTheKeysAndRemembersIt)
         {"first-run", {}, true, true, {Answer::Yes}, {question, succeeded}, true, "1", "1"},
         {"second-run", associatedFile, true, true, {Answer::Yes}, {question, alreadyDone}, false, "1", "1"},
         {"settings-item-removed-by-hand", otherSectionsOnly, true, true, {Answer::Yes}, {question, succeeded}, true,
-         "1", "1"},
+            "1", "1"},
         {"settings-item-emptied-by-hand", itemEmptied, true, true, {Answer::Yes}, {question, succeeded}, true, "1",
-         "1"},
-        {"failing-write-reported-and-not-remembered", {}, false, true, {Answer::Yes}, {question, failed}, true, "",
-         ""},
+            "1"},
+        {"failing-write-reported-and-not-remembered", {}, false, true, {Answer::Yes}, {question, failed}, true, "", ""},
         {"settings-file-not-writable", {}, true, false, {Answer::Yes}, {question, succeeded}, true, "1", ""},
     };
     for (const Row& row : rows) {
@@ -102,7 +101,8 @@ TEST(FileAssociationTest, KeepsTheOtherSettings)
 
     editor.association.AssociateTxtFiles();
 
-    EXPECT_EQ(GbkCodec::fromGbk(editor.system.settingsFile), "[窗口大小]\r\n现行状态=432\r\n[文件关联]\r\n现行状态=1\r\n");
+    EXPECT_EQ(
+        GbkCodec::fromGbk(editor.system.settingsFile), "[窗口大小]\r\n现行状态=432\r\n[文件关联]\r\n现行状态=1\r\n");
 }
 
 TEST(FileAssociationTest, FailedWriteIsTriedAgainOnTheNextClick)
@@ -162,8 +162,7 @@ TEST(FileAssociationTest, ShowsTheCommandLineFileAgainOnlyOverUnmodifiedText)
         if (row.withCommandLineFile) {
             editor.system.arguments = {path};
             editor.files.ShowCommandLineFile(path);
-        }
-        else {
+        } else {
             editor.gui.beginEditorLoad(0);
             editor.gui.appendEditorText(QStringLiteral("旧文字").toUtf8());
             editor.gui.endEditorLoad();

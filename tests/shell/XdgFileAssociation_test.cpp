@@ -44,8 +44,8 @@ protected:
     QString homePath(const QString& name) const { return m_home.filePath(name); }
 
     // Runs a desktop tool in the private home; its standard output, or nothing when it failed.
-    static std::optional<QByteArray> run(const QString& program, const QStringList& arguments,
-                                         const QMap<QString, QString>& extraEnvironment = {})
+    static std::optional<QByteArray> run(
+        const QString& program, const QStringList& arguments, const QMap<QString, QString>& extraEnvironment = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -53,7 +53,8 @@ protected:
             environment.insert(it.key(), it.value());
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
-        if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
             ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardOutput().toStdString()
                           << process.readAllStandardError().toStdString();
             return std::nullopt;
@@ -65,13 +66,15 @@ private:
     QTemporaryDir m_home;
 };
 
-#define REQUIRE_TOOL(tool)                                                                                       \
-    if (QStandardPaths::findExecutable(tool).isEmpty())                                                          \
+#define REQUIRE_TOOL(tool)                                                                                             \
+    if (QStandardPaths::findExecutable(tool).isEmpty())                                                                \
     GTEST_SKIP() << tool << " is not installed"
 
 TEST_F(XdgFileAssociationTest, WritesAValidEntryAndTheDefaultKeepingOtherLines)
 {
-    put(listPath(), "# 我的设置\n[Default Applications]\nimage/png=viewer.desktop\n\n[Added Associations]\ntext/plain=gedit.desktop;\n");
+    put(listPath(),
+        "# 我的设置\n[Default Applications]\nimage/png=viewer.desktop\n\n[Added "
+        "Associations]\ntext/plain=gedit.desktop;\n");
     // xdg-mime passes over an entry whose program does not exist.
     const QString program = homePath("bin/vantello");
     put(program, "#!/bin/sh\n");
@@ -85,9 +88,10 @@ TEST_F(XdgFileAssociationTest, WritesAValidEntryAndTheDefaultKeepingOtherLines)
     EXPECT_TRUE(entry.contains("\nIcon=vantello\n"));
     EXPECT_TRUE(entry.contains("\nMimeType=text/plain;\n"));
     EXPECT_EQ(contentsOf(listPath()).toStdString(),
-              "# 我的设置\n[Default Applications]\nimage/png=viewer.desktop\ntext/plain=vantello.desktop\n\n"
-              "[Added Associations]\ntext/plain=gedit.desktop;\n");
-    EXPECT_EQ(QDir(dataHome() + "/applications").entryList(QDir::Files | QDir::Hidden), QStringList{"vantello.desktop"});
+        "# 我的设置\n[Default Applications]\nimage/png=viewer.desktop\ntext/plain=vantello.desktop\n\n"
+        "[Added Associations]\ntext/plain=gedit.desktop;\n");
+    EXPECT_EQ(
+        QDir(dataHome() + "/applications").entryList(QDir::Files | QDir::Hidden), QStringList{"vantello.desktop"});
 
     REQUIRE_TOOL("desktop-file-validate");
     EXPECT_EQ(run("desktop-file-validate", {entryPath()}), QByteArray());
@@ -129,7 +133,8 @@ TEST_F(XdgFileAssociationTest, AnotherExtensionJoinsTheFirst)
     ASSERT_TRUE(writeXdgFileTypeAssociation("/usr/bin/vantello", "txt", "/usr/bin/vantello"));
 
     EXPECT_TRUE(contentsOf(entryPath()).contains("\nMimeType=text/plain;text/markdown;\n"));
-    EXPECT_EQ(contentsOf(listPath()), "[Default Applications]\ntext/plain=vantello.desktop\ntext/markdown=vantello.desktop\n");
+    EXPECT_EQ(contentsOf(listPath()),
+        "[Default Applications]\ntext/plain=vantello.desktop\ntext/markdown=vantello.desktop\n");
 }
 
 TEST_F(XdgFileAssociationTest, FailuresAreReported)

@@ -1,7 +1,7 @@
 #include "platform/qt/EditorDisplayText.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
+#include <Qsci/qsciscintilla.h>
 
 #include <gtest/gtest.h>
 

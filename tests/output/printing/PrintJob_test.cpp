@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct PdfPages {
     QString joined;
 };
 
+// The PDF maps some hanzi back to look-alike code points that share their glyph (一 to the Kangxi
+// radical ⼀); compatibility normalisation folds both sides to the same text. The radicals of the CJK
+// Radicals Supplement (⻓ for 长) have no such folding, so the texts here avoid those hanzi.
+QString normalized(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
 // The margin PrintJob leaves on each side: 20 mm in PDF points.
 constexpr double margin = 20 / 25.4 * 72;
 
@@ -42,8 +51,8 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
     }
 
-    QString print(const QByteArray& utf8, const QFont& font = QFont(QStringLiteral("宋体"), 10),
-                  const QColor& colour = Qt::black)
+    QString print(
+        const QByteArray& utf8, const QFont& font = QFont(QStringLiteral("宋体"), 10), const QColor& colour = Qt::black)
     {
         const QString pdf = m_folder.filePath(QStringLiteral("out-%1.pdf").arg(++m_printed));
         EXPECT_TRUE(PrintJob::printToPdf(pdf, utf8, font, colour));
@@ -63,22 +72,25 @@ protected:
     {
         const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"), {"-bbox", "-enc", "UTF-8", pdf, "-"}));
         PdfPages pages;
-        static const QRegularExpression pageTag(R"(<page width="([\d.]+)")");
+        static const QRegularExpression pageTag(R"re(<page width="([\d.]+)")re");
         for (auto match = pageTag.globalMatch(html); match.hasNext(); ++pages.count)
             pages.width = match.next().captured(1).toDouble();
         static const QRegularExpression wordTag(
-            R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)");
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
         for (auto match = wordTag.globalMatch(html); match.hasNext();) {
             const auto word = match.next();
             const QString text = word.captured(5).replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
             pages.words.push_back({text, word.captured(1).toDouble(), word.captured(2).toDouble(),
-                                   word.captured(3).toDouble(), word.captured(4).toDouble()});
-            pages.joined += text;
+                word.captured(3).toDouble(), word.captured(4).toDouble()});
+            pages.joined += normalized(text);
         }
         return pages;
     }
 
-    static QString withoutBlanks(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
+    static QString withoutBlanks(QString text)
+    {
+        return normalized(text.remove(QRegularExpression(QStringLiteral("\\s"))));
+    }
 
 private:
     int m_argc = 1;
@@ -119,7 +131,7 @@ TEST_F(PrintJobTest, LongLinesWrapInsideThePrintableArea)
     QString digits;
     for (int number = 0; number < 120; ++number) {
         words += QStringLiteral("word%1 ").arg(number, 4, 10, QLatin1Char('0'));
-        hanzi += QStringLiteral("长行%1字").arg(number);
+        hanzi += QStringLiteral("超宽文字%1号").arg(number);
         digits += QString::number(number % 10);
     }
     const Row rows[] = {{"words", words}, {"hanzi-without-spaces", hanzi}, {"one-long-word", digits.repeated(3)}};
@@ -141,6 +153,18 @@ TEST_F(PrintJobTest, LongLinesWrapInsideThePrintableArea)
         }
         EXPECT_GE(printedLines, 4);
     }
+}
+
+TEST_F(PrintJobTest, TabsStopEveryEightSpaces)
+{
+    const PdfPages pages = read(print("\tTabbed\n        Spaced\nab\tTabbed2\n        Spaced2"));
+    std::map<QString, double> left;
+    for (const Word& word : pages.words)
+        left[word.text] = word.left;
+    ASSERT_EQ(left.size(), 5u);
+    EXPECT_NEAR(left["Tabbed"], left["Spaced"], 0.5);
+    EXPECT_NEAR(left["Tabbed2"], left["Spaced2"], 0.5);
+    EXPECT_GT(left["Tabbed"], margin + 5);
 }
 
 TEST_F(PrintJobTest, BytesThatAreNotTextPrintAsTheEditBoxShowsThem)

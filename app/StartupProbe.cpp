@@ -1,0 +1,131 @@
+#include "app/StartupProbe.h"
+
+#include "ui/widgets/EditBox.h"
+#include "ui/widgets/MainWindow.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+using namespace std::chrono_literals;
+
+// The watchdog ticks every millisecond; a gap between two ticks is the time the loop could not run it.
+constexpr auto tickInterval = 1ms;
+// Scintilla wraps in idle slices of several milliseconds each, which show up as gaps of that size, while
+// a loop with nothing to do ticks on time give or take the scheduler's jitter. The loop counts as idle
+// once it has ticked without such a gap for calmPeriod.
+constexpr auto calmGap = 4ms;
+constexpr auto calmPeriod = 300ms;
+
+double seconds(std::chrono::steady_clock::time_point at)
+{
+    return std::chrono::duration<double>(at.time_since_epoch()).count();
+}
+
+double milliseconds(std::chrono::steady_clock::duration span)
+{
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+} // namespace
+
+StartupProbe::StartupProbe(MainWindow& window)
+    : m_window(window)
+{
+    const QString logPath = qEnvironmentVariable("VANTELLO_PROBE_LOG");
+    if (logPath.isEmpty())
+        return;
+    m_log = std::fopen(logPath.toLocal8Bit().constData(), "w");
+    if (m_log == nullptr)
+        return;
+    // The window's expose event reaches its QWindow, which exists only once it is shown, so the probe
+    // watches every object and picks out the two events it needs.
+    qApp->installEventFilter(this);
+    m_watchdog = new QTimer(this);
+    m_watchdog->setTimerType(Qt::PreciseTimer);
+    m_watchdog->setInterval(tickInterval);
+    connect(m_watchdog, &QTimer::timeout, this, [this] { onTick(); });
+    m_lastTick = Clock::now();
+    m_watchdog->start();
+}
+
+StartupProbe::~StartupProbe()
+{
+    if (m_log != nullptr)
+        std::fclose(m_log);
+}
+
+void StartupProbe::markTextLoaded()
+{
+    if (m_log == nullptr)
+        return;
+    m_loaded = true;
+    note("text-loaded", Clock::now());
+}
+
+bool StartupProbe::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && !m_shown && watched == m_window.windowHandle()
+        && static_cast<QWindow*>(watched)->isExposed()) {
+        m_shown = true;
+        note("window-shown", Clock::now());
+    } else if (event->type() == QEvent::Paint && m_loaded && !m_paintPending
+               && watched == m_window.editBox()->viewport()) {
+        // The paint runs after this filter and the picture reaches the screen once the window's update
+        // ends; a queued call runs after both.
+        m_paintPending = true;
+        QTimer::singleShot(0, this, [this] { onTextPainted(); });
+    }
+    return false;
+}
+
+void StartupProbe::onTextPainted()
+{
+    if (qEnvironmentVariableIsSet("PROBE_DEBUG"))
+        for (QTimer* t : m_window.editBox()->findChildren<QTimer*>())
+            std::fprintf(m_log, "timer %p parent %s interval %d active %d\n", static_cast<void*>(t),
+                         t->parent()->metaObject()->className(), t->interval(), int(t->isActive()));
+    m_firstPaint = Clock::now();
+    m_calmSince = m_firstPaint;
+    note("first-paint", m_firstPaint);
+}
+
+void StartupProbe::onTick()
+{
+    const Clock::time_point now = Clock::now();
+    const Clock::duration gap = now - m_lastTick;
+    const bool afterPaint = m_firstPaint != Clock::time_point{} && m_lastTick >= m_firstPaint;
+    m_lastTick = now;
+    if (!afterPaint) {
+        m_stallBeforePaint = std::max(m_stallBeforePaint, gap);
+        return;
+    }
+    if (gap > m_stallAfterPaint) {
+        m_stallAfterPaint = gap;
+        m_stallAfterPaintEnd = now;
+    }
+    if (gap > 2ms && qEnvironmentVariableIsSet("PROBE_DEBUG"))
+        std::fprintf(m_log, "gap %.3f %.6f\n", milliseconds(gap), seconds(now));
+    if (gap > calmGap)
+        m_calmSince = now;
+    else if (now - m_calmSince >= calmPeriod)
+        finish(m_calmSince);
+}
+
+void StartupProbe::finish(Clock::time_point idleAt)
+{
+    m_watchdog->stop();
+    qApp->removeEventFilter(this);
+    note("idle", idleAt);
+    std::fprintf(m_log, "stall-before-paint-ms %.3f\n", milliseconds(m_stallBeforePaint));
+    std::fprintf(m_log, "stall-after-paint-ms %.3f %.6f\n", milliseconds(m_stallAfterPaint),
+                 seconds(m_stallAfterPaintEnd));
+    std::fflush(m_log);
+}
+
+void StartupProbe::note(const char* event, Clock::time_point at)
+{
+    std::fprintf(m_log, "%s %.6f\n", event, seconds(at));
+    std::fflush(m_log);
+}

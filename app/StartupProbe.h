@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <chrono>
+#include <cstdio>
+
+class MainWindow;
+class QTimer;
+
+// Notes when the window shows, when the loaded text is first painted, how long the event loop stalls and
+// when it settles, for bench/open_bench.py. Under a real window manager no outside tool can see a paint or
+// a stall, so the program reports them itself. It is active only when the environment variable
+// VANTELLO_PROBE_LOG names a log file; otherwise it installs nothing and every call returns at once.
+//
+// Each line of the log is an event and a time in seconds on the monotonic clock, the one Python's
+// time.monotonic() reads, so the benchmark measures from the moment it launched the program.
+class StartupProbe : public QObject {
+public:
+    explicit StartupProbe(MainWindow& window);
+    ~StartupProbe() override;
+    StartupProbe(const StartupProbe&) = delete;
+    StartupProbe& operator=(const StartupProbe&) = delete;
+
+    // Called once the start-up handler has put the command-line file's text into the edit box.
+    void markTextLoaded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void onWindowShown();
+    void onTextPainted();
+    void onTick();
+    void finish(Clock::time_point idleAt);
+    void note(const char* event, Clock::time_point at);
+
+    MainWindow& m_window;
+    std::FILE* m_log = nullptr;
+    QTimer* m_watchdog = nullptr;
+    bool m_shown = false;
+    bool m_loaded = false;
+    bool m_paintPending = false;
+    Clock::time_point m_firstPaint;
+    Clock::time_point m_lastTick;
+    Clock::time_point m_calmSince;
+    Clock::duration m_stallBeforePaint{};
+    Clock::duration m_stallAfterPaint{};
+    Clock::time_point m_stallAfterPaintEnd;
+};
