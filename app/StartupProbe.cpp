@@ -13,11 +13,17 @@ using namespace std::chrono_literals;
 
 // The watchdog ticks every millisecond; a gap between two ticks is the time the loop could not run it.
 constexpr auto tickInterval = 1ms;
-// Scintilla wraps in idle slices of several milliseconds each, which show up as gaps of that size, while
-// a loop with nothing to do ticks on time give or take the scheduler's jitter. The loop counts as idle
-// once it has ticked without such a gap for calmPeriod.
-constexpr auto calmGap = 4ms;
-constexpr auto calmPeriod = 300ms;
+// The program counts as idle once no idle-time work has run for this long.
+constexpr auto calmPeriod = 200ms;
+
+// A repeating zero-interval timer is how a Qt program works in idle time; Scintilla wraps long texts in
+// slices of about 10 ms from one. Its timer events say that work is still pending, which a watch on the
+// loop's pace alone cannot tell apart from a busy machine delaying the program.
+bool isIdleWork(QObject* object)
+{
+    const auto* timer = qobject_cast<QTimer*>(object);
+    return timer != nullptr && timer->interval() == 0 && !timer->isSingleShot();
+}
 
 double seconds(std::chrono::steady_clock::time_point at)
 {
@@ -70,6 +76,8 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event)
         && static_cast<QWindow*>(watched)->isExposed()) {
         m_shown = true;
         note("window-shown", Clock::now());
+    } else if (event->type() == QEvent::Timer && isIdleWork(watched)) {
+        m_idleWorkRan = true;
     } else if (event->type() == QEvent::Paint && m_loaded && !m_paintPending
                && watched == m_window.editBox()->viewport()) {
         // The paint runs after this filter and the picture reaches the screen once the window's update
@@ -82,12 +90,8 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event)
 
 void StartupProbe::onTextPainted()
 {
-    if (qEnvironmentVariableIsSet("PROBE_DEBUG"))
-        for (QTimer* t : m_window.editBox()->findChildren<QTimer*>())
-            std::fprintf(m_log, "timer %p parent %s interval %d active %d\n", static_cast<void*>(t),
-                         t->parent()->metaObject()->className(), t->interval(), int(t->isActive()));
     m_firstPaint = Clock::now();
-    m_calmSince = m_firstPaint;
+    m_idleWorkEnd = m_firstPaint;
     note("first-paint", m_firstPaint);
 }
 
@@ -105,12 +109,12 @@ void StartupProbe::onTick()
         m_stallAfterPaint = gap;
         m_stallAfterPaintEnd = now;
     }
-    if (gap > 2ms && qEnvironmentVariableIsSet("PROBE_DEBUG"))
-        std::fprintf(m_log, "gap %.3f %.6f\n", milliseconds(gap), seconds(now));
-    if (gap > calmGap)
-        m_calmSince = now;
-    else if (now - m_calmSince >= calmPeriod)
-        finish(m_calmSince);
+    if (m_idleWorkRan) {
+        m_idleWorkRan = false;
+        m_idleWorkEnd = now;
+    } else if (now - m_idleWorkEnd >= calmPeriod) {
+        finish(m_idleWorkEnd);
+    }
 }
 
 void StartupProbe::finish(Clock::time_point idleAt)

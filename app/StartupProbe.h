@@ -44,7 +44,8 @@ private:
     bool m_paintPending = false;
     Clock::time_point m_firstPaint;
     Clock::time_point m_lastTick;
-    Clock::time_point m_calmSince;
+    bool m_idleWorkRan = false;
+    Clock::time_point m_idleWorkEnd;
     Clock::duration m_stallBeforePaint{};
     Clock::duration m_stallAfterPaint{};
     Clock::time_point m_stallAfterPaintEnd;

@@ -1,6 +1,8 @@
 // Saving a 50 MB file over an existing one, against `cp` + `sync` of the same file in the same
-// run. Usage: save_bench [folder]; the folder defaults to the current one, so that the run hits
+// run. A save from the editor also encodes the edit box's UTF-8 back to GBK first; that whole
+// path is the one with the targets. Usage: save_bench [folder]; the folder defaults to the current one, so that the run hits
 // a real disk rather than a tmpfs /tmp.
+#include "document/GbkCodec.h"
 #include "platform/posix/SafeFileWriter.h"
 
 #include <QByteArray>
@@ -72,14 +74,25 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const QByteArray editorText = GbkCodec::decode(text, TextEncoding::GBK);
+    if (GbkCodec::encode(editorText, TextEncoding::GBK) != text) {
+        std::fprintf(stderr, "save_bench: the text does not survive a round trip through the codec\n");
+        return 1;
+    }
+
     const double save = medianSeconds([&] { return writeFileSafely(saved, text) == FileError::None; });
+    const double encodeAndSave = medianSeconds([&] {
+        return writeFileSafely(saved, GbkCodec::encode(editorText, TextEncoding::GBK)) == FileError::None;
+    });
     const std::string copyCommand = "cp " + quoted(saved) + " " + quoted(copied) + " && sync";
     const double copy = medianSeconds([&] { return std::system(copyCommand.c_str()) == 0; });
 
     std::printf("save_bench: %lld bytes, median of %d runs, in %s\n",
                 static_cast<long long>(fileSize), runs, qPrintable(dir.path()));
-    std::printf("  writeFileSafely  %.3f s  (target <= 0.5 s)\n", save);
+    std::printf("  encode + save    %.3f s  (target <= 0.5 s)\n", encodeAndSave);
+    std::printf("  writeFileSafely  %.3f s  (the save alone)\n", save);
     std::printf("  cp + sync        %.3f s  (baseline)\n", copy);
-    std::printf("  ratio            %.2f    (target <= 2.0)\n", save / copy);
+    std::printf("  ratio            %.2f    (encode + save against the copy, target <= 2.0)\n",
+                encodeAndSave / copy);
     return 0;
 }

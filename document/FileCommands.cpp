@@ -65,7 +65,9 @@ void FileCommands::SaveDocument()
 {
     if (m_files.SaveTextFile(QString(), PathGiven::No) == SaveOutcome::Saved)
         settleAutosave();
-    armAutosave();
+    // Any Save or Save As, even a cancelled one, switches autosave on for the rest of the run;
+    // it only ever writes to the file the text belongs to.
+    m_autosaveArmed = true;
 }
 
 void FileCommands::SaveDocumentAs()
@@ -73,7 +75,7 @@ void FileCommands::SaveDocumentAs()
     if (m_gui.runFileDialog(FileDialogKind::Save, QStringLiteral("请输入欲另存到的文本文件名："))
         && m_files.SaveTextFile(m_gui.dialogFileName(), PathGiven::Yes) == SaveOutcome::Saved)
         settleAutosave();
-    armAutosave();
+    m_autosaveArmed = true;
 }
 
 void FileCommands::Quit()
@@ -113,11 +115,6 @@ void FileCommands::ResaveTimerTick()
         return;
     m_autosaveFailureShown = true;
     m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxFlags::OkStop, QStringLiteral("错误"));
-}
-
-void FileCommands::armAutosave()
-{
-    m_autosaveArmed = true;
 }
 
 void FileCommands::settleAutosave()

@@ -23,7 +23,6 @@ public:
     void ResaveTimerTick();
 
 private:
-    void armAutosave();
     void settleAutosave();
     bool autosaveApplies() const;
 

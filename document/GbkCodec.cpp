@@ -1,5 +1,7 @@
 #include "document/GbkCodec.h"
 
+#include "document/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -18,8 +20,10 @@
 namespace {
 
 // The two-byte codes: Microsoft's CP936 table, plus GB18030's two-byte codes for the characters that
-// table lacks. Most of those are the user-defined areas AA A1..AF FE, F8 A1..FE FE and A1 40..A7 A0,
-// which GB18030 and Windows both map to the private-use characters U+E000..U+E765.
+// table lacks (tools/make_codec_tables.py builds both tables). Most of those are the user-defined areas
+// AA A1..AF FE, F8 A1..FE FE and A1 40..A7 A0, which GB18030 and Windows both map to the private-use
+// characters U+E000..U+E765, so private-use characters round-trip through them. GB18030's A2 E3 is left
+// out: this code page writes the euro sign as 0x80.
 constexpr char16_t kTwoByteCodes[126][191] = {
 #include "document/GbkTwoByteTable.inc"
 };
@@ -30,7 +34,8 @@ struct FourByteRange {
     std::uint32_t length;
 };
 
-// GB18030's four-byte codes for the rest of the BMP, numbered from 81 30 81 30 (index 0).
+// GB18030's four-byte codes for the rest of the BMP, numbered from 81 30 81 30 (index 0). Where glibc's
+// converter cannot write a private-use character, the code is the one GB 18030-2022 gives it.
 constexpr FourByteRange kFourByteRanges[] = {
 #include "document/Gb18030FourByteRanges.inc"
 };
@@ -67,26 +72,6 @@ int utf8Length(std::uint32_t utf8)
     return int(std::endian::native == std::endian::little ? utf8 >> 24 : utf8 & 0xFF);
 }
 
-int putUtf8(char32_t codePoint, char* out)
-{
-    if (codePoint < 0x800) {
-        out[0] = char(0xC0 | codePoint >> 6);
-        out[1] = char(0x80 | (codePoint & 0x3F));
-        return 2;
-    }
-    if (codePoint < 0x10000) {
-        out[0] = char(0xE0 | codePoint >> 12);
-        out[1] = char(0x80 | (codePoint >> 6 & 0x3F));
-        out[2] = char(0x80 | (codePoint & 0x3F));
-        return 3;
-    }
-    out[0] = char(0xF0 | codePoint >> 18);
-    out[1] = char(0x80 | (codePoint >> 12 & 0x3F));
-    out[2] = char(0x80 | (codePoint >> 6 & 0x3F));
-    out[3] = char(0x80 | (codePoint & 0x3F));
-    return 4;
-}
-
 std::unique_ptr<const Tables> buildTables()
 {
     auto tables = std::make_unique<Tables>();
@@ -96,7 +81,7 @@ std::unique_ptr<const Tables> buildTables()
             if (codePoint == 0)
                 continue;
             std::array<char, 4> utf8{};
-            utf8[3] = char(putUtf8(codePoint, utf8.data()));
+            utf8[3] = char(Utf8::put(codePoint, utf8.data()));
             const uchar pair[] = {uchar(lead), uchar(trail)};
             std::memcpy(&tables->pairs[pairKey(pair)], utf8.data(), 4);
             tables->codes[codePoint] = std::uint16_t(lead << 8 | trail);
@@ -157,38 +142,6 @@ qsizetype copyAscii(const uchar* p, const uchar* limit, const uchar* end, char* 
 bool inRange(uchar byte, uchar low, uchar high)
 {
     return byte >= low && byte <= high;
-}
-
-// The length of the well-formed UTF-8 sequence for a non-ASCII character at p (Unicode Table 3-7), or 0.
-// Overlong forms, surrogates and values past U+10FFFF are not well-formed.
-int utf8Sequence(const uchar* p, const uchar* end, char32_t& codePoint)
-{
-    const uchar lead = p[0];
-    const qsizetype left = end - p;
-    if (inRange(lead, 0xC2, 0xDF)) {
-        if (left < 2 || !inRange(p[1], 0x80, 0xBF))
-            return 0;
-        codePoint = char32_t(lead & 0x1F) << 6 | (p[1] & 0x3F);
-        return 2;
-    }
-    if (inRange(lead, 0xE0, 0xEF)) {
-        const uchar low = lead == 0xE0 ? 0xA0 : 0x80;
-        const uchar high = lead == 0xED ? 0x9F : 0xBF;
-        if (left < 3 || !inRange(p[1], low, high) || !inRange(p[2], 0x80, 0xBF))
-            return 0;
-        codePoint = char32_t(lead & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-        return 3;
-    }
-    if (inRange(lead, 0xF0, 0xF4)) {
-        const uchar low = lead == 0xF0 ? 0x90 : 0x80;
-        const uchar high = lead == 0xF4 ? 0x8F : 0xBF;
-        if (left < 4 || !inRange(p[1], low, high) || !inRange(p[2], 0x80, 0xBF) || !inRange(p[3], 0x80, 0xBF))
-            return 0;
-        codePoint = char32_t(lead & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6
-                    | (p[3] & 0x3F);
-        return 4;
-    }
-    return 0;
 }
 
 // The character of the GB18030 four-byte code at p, or 0 when the four bytes are not one.
@@ -254,10 +207,10 @@ struct Step {
 Step decodeUncommon(const uchar* p, const uchar* end, char* out)
 {
     if (*p == 0x80)
-        return {1, putUtf8(0x20AC, out)};
+        return {1, Utf8::put(0x20AC, out)};
     if (end - p >= 4) {
         if (const char32_t codePoint = fourByteCharacter(p))
-            return {4, putUtf8(codePoint, out)};
+            return {4, Utf8::put(codePoint, out)};
     }
     *out = char(*p);
     return {1, 1};
@@ -361,7 +314,7 @@ QByteArray encodeGbk(QByteArrayView utf8)
             continue;
         }
         char32_t codePoint = 0;
-        if (const int length = utf8Sequence(p, end, codePoint)) {
+        if (const int length = Utf8::sequence(p, end, codePoint)) {
             out = putGbk(codePoint, out, t);
             p += length;
         } else {
@@ -383,7 +336,7 @@ TextEncoding GbkCodec::detect(QByteArrayView fileBytes)
     bool nonAscii = false;
     while ((p = skipAscii(p, end)) < end) {
         char32_t codePoint = 0;
-        const int length = utf8Sequence(p, end, codePoint);
+        const int length = Utf8::sequence(p, end, codePoint);
         if (length == 0)
             return TextEncoding::GBK;
         nonAscii = true;

@@ -25,7 +25,8 @@ public:
     // The edit box's UTF-8 back to file bytes; invalid UTF-8 is written as the raw bytes it holds.
     static QByteArray encode(QByteArrayView utf8, TextEncoding encoding);
 
-    // GBK for short texts outside the edit box, such as settings names and values.
+    // GBK for short texts outside the edit box, such as settings names and values. A QString cannot hold
+    // bytes that are not GBK, so fromGbk turns them into U+FFFD.
     static QByteArray toGbk(const QString& text);
     static QString fromGbk(QByteArrayView bytes);
 };

@@ -11,7 +11,7 @@ HelpCommands::HelpCommands(PlatformServices& platform)
 
 void HelpCommands::ShowUsage()
 {
-    // The signature sits 49 spaces in, under the end of the sentence, as the note has always shown it.
+    // The signature stands 49 spaces in on its own line, under the end of the sentence.
     const QString text
         = QStringLiteral("使用方法：F1键新建，F2键打开，F3键保存，F4键字体设置，F5键调出菜单，F6键还原。")
         + QStringLiteral("\r\n") + QString(49, QLatin1Char(' ')) + QStringLiteral("—Vantello");

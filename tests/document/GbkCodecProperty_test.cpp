@@ -3,7 +3,10 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 

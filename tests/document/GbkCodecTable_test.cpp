@@ -2,10 +2,11 @@
 
 #include <QFile>
 #include <QUtf8StringView>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <iconv.h>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>

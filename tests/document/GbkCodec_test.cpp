@@ -202,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, GbkCodecPieces,
     ::testing::Values(PieceRow{"gbk-mixed", hex("c4e3bac3 610d0a 80 9439fc36 ff 817f c4"), TextEncoding::GBK},
                       PieceRow{"gbk-hanzi-only", hex("c4e3bac3cac0bde7"), TextEncoding::GBK},
+                      PieceRow{"euro-signs-triple-in-size", hex("80"), TextEncoding::GBK},
                       PieceRow{"utf8-mixed", "中文a😀\r\n", TextEncoding::UTF8},
                       PieceRow{"utf8-with-bom", "你好😀", TextEncoding::UTF8WithBom}),
     rowName<PieceRow>);

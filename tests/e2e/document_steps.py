@@ -54,9 +54,10 @@ def choose_file(session, title, path):
     session.key("Return")
 
 
-def open_with_f2(session, path):
+def open_with_f2(session, path, typed=None):
+    """Opens the file with F2; `typed` may name it relative to the folder the dialog shows."""
     session.key("F2")
-    choose_file(session, OPEN_TITLE, path)
+    choose_file(session, OPEN_TITLE, typed or path)
     expected = "Vantello - " + path
     title = session.wait_title(expected)
     if title != expected:

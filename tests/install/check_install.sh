@@ -90,7 +90,9 @@ deb)
     rm -rf "$root"
     mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
     touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-    dpkg --root="$root" --force-depends --log=/dev/null -i "$package" >/dev/null
+    # dpkg warns about every dependency this empty database lacks; its words are shown only on failure.
+    dpkg --root="$root" --force-depends --log=/dev/null -i "$package" >"$work_dir/dpkg-install.log" 2>&1 ||
+        { cat "$work_dir/dpkg-install.log"; exit 1; }
     [[ "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${Status}' vantello)" == "install ok installed" ]]
     [[ -x "$root/usr/bin/vantello" ]]
     dpkg --root="$root" --log=/dev/null -r vantello >/dev/null

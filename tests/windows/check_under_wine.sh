@@ -20,10 +20,12 @@ cmake -S "$source_dir/platform/windows" -B "$build_dir" -G Ninja \
     -DVANTELLO_RESOURCE="$resource" -DVANTELLO_GENERATED_DIR="$generated" >/dev/null
 cmake --build "$build_dir"
 
-export WINEPREFIX="$build_dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A new prefix each run, so that no key from an earlier run can pass for one written now; it takes
+# about 700 MB, so it goes when the check ends. Only this prefix's server is stopped.
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/vantello-wine.XXXXXX")
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-# Only this prefix's server is stopped, also when a step fails.
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
 
 # Wine takes its code page from the locale's name: with a Chinese one, reg.exe prints GBK.
 in_chinese() { LC_ALL=zh_CN.UTF-8 "$@"; }
@@ -32,7 +34,7 @@ default_value() {
         sed -n 's/^.*REG_SZ[[:space:]]*//p'
 }
 
-# A new prefix already maps ".txt" to its own editor; remove that so only the check's writes count.
+# A new prefix already maps ".txt" to wine's own editor; remove that so only the check's writes count.
 wine wineboot --init >/dev/null 2>&1
 wine reg delete 'HKCR\.txt' /f >/dev/null 2>&1 || true
 wine reg delete 'HKCR\txtfile' /f >/dev/null 2>&1 || true

@@ -1,6 +1,5 @@
 #include "platform/qt/EditorDisplayText.h"
 
-#include <QApplication>
 #include <Qsci/qsciscintilla.h>
 
 #include <gtest/gtest.h>
@@ -45,10 +44,6 @@ TEST(EditorDisplayTextTest, ShowsEachByteAsTheEditBoxDoes)
 // The edit box itself names the control characters and the lone high bytes; its names are the oracle.
 TEST(EditorDisplayTextTest, AgreesWithTheEditBoxsOwnNames)
 {
-    int argc = 1;
-    char name[] = "printing_tests";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
     QsciScintilla editBox;
     editBox.setUtf8(true);
 

@@ -30,10 +30,6 @@ protected:
         });
     }
 
-    int m_argc = 1;
-    char m_name[16] = "printing_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication m_application{m_argc, m_argv};
     QWidget m_window;
 };
 

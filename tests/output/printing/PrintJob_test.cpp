@@ -1,6 +1,5 @@
 #include "platform/qt/PrintJob.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -47,7 +45,6 @@ protected:
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 GTEST_SKIP() << tool << " (poppler-utils) is not installed";
         }
-        m_application = std::make_unique<QApplication>(m_argc, m_argv);
         ASSERT_TRUE(m_folder.isValid());
     }
 
@@ -93,10 +90,6 @@ protected:
     }
 
 private:
-    int m_argc = 1;
-    char m_name[16] = "printing_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_application;
     QTemporaryDir m_folder;
     int m_printed = 0;
 };
@@ -169,7 +162,8 @@ TEST_F(PrintJobTest, TabsStopEveryEightSpaces)
 
 TEST_F(PrintJobTest, BytesThatAreNotTextPrintAsTheEditBoxShowsThem)
 {
-    const PdfPages pages = read(print(QByteArray("lead\xb0trail\nnul\0inside\nbad\xed\xa0\x80surrogate", 40)));
+    static constexpr char text[] = "lead\xb0trail\nnul\0inside\nbad\xed\xa0\x80surrogate";
+    const PdfPages pages = read(print(QByteArray(text, sizeof text - 1)));
     EXPECT_TRUE(pages.joined.contains("leadxB0trail"));
     EXPECT_TRUE(pages.joined.contains("nulNULinside"));
     EXPECT_TRUE(pages.joined.contains("badxEDxA0x80surrogate"));

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, in build/bench) and runs each of them, then
+# every bench/*.py. Each prints its medians and its ratio to a baseline
+# measured in the same run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/ensure-packages.sh
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVANTELLO_BENCH=ON >/dev/null
+cmake --build build/bench -j2
+
+status=0
+shopt -s nullglob
+for program in build/bench/bench/*; do
+  [[ -f $program && -x $program ]] || continue
+  echo "== $(basename "$program")"
+  "$program" || status=1
+done
+for script in bench/*.py; do
+  echo "== $(basename "$script")"
+  VANTELLO_BINARY=$PWD/build/bench/app/vantello VANTELLO_BUILD_DIR=$PWD/build/bench \
+    /usr/bin/python3 "$script" || status=1
+done
+exit $status
