@@ -78,11 +78,11 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event)
         note("window-shown", Clock::now());
     } else if (event->type() == QEvent::Timer && isIdleWork(watched)) {
         m_idleWorkRan = true;
-    } else if (event->type() == QEvent::Paint && m_loaded && !m_paintPending
+    } else if (event->type() == QEvent::Paint && m_loaded && !m_textPaintSeen
                && watched == m_window.editBox()->viewport()) {
         // The paint runs after this filter and the picture reaches the screen once the window's update
         // ends; a queued call runs after both.
-        m_paintPending = true;
+        m_textPaintSeen = true;
         QTimer::singleShot(0, this, [this] { onTextPainted(); });
     }
     return false;

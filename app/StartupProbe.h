@@ -41,7 +41,7 @@ private:
     QTimer* m_watchdog = nullptr;
     bool m_shown = false;
     bool m_loaded = false;
-    bool m_paintPending = false;
+    bool m_textPaintSeen = false;
     Clock::time_point m_firstPaint;
     Clock::time_point m_lastTick;
     bool m_idleWorkRan = false;

@@ -2,6 +2,9 @@
 // edit box has repainted (median and 99th percentile), select all followed by copy, and the longest stall of
 // the event loop when the wrap mode changes. Each file is loaded the way the program opens one, through
 // TextFiles, the real window and the real file reader. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+//
+// Besides wall time, each figure is also taken in the processor time of the GUI thread. On a busy machine
+// the wall time includes waiting for a processor; the thread's own time shows what the work itself costs.
 #include "app/AppState.h"
 #include "document/TextFiles.h"
 #include "platform/qt/QtGuiRuntime.h"
@@ -13,6 +16,7 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QFile>
+#include <QFont>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -69,6 +74,26 @@ double milliseconds(Clock::duration span)
     return std::chrono::duration<double, std::milli>(span).count();
 }
 
+// A span of time measured both ways, in milliseconds.
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// A moment on the wall clock and on this thread's processor clock.
+struct Stamp {
+    Clock::time_point wall = Clock::now();
+    double cpu = threadMilliseconds();
+
+    static double threadMilliseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+    Cost until(const Stamp& later) const { return {milliseconds(later.wall - wall), later.cpu - cpu}; }
+};
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -83,38 +108,40 @@ double percentile(std::vector<double> values, double percent)
     return values[std::max<std::size_t>(rank, 1) - 1];
 }
 
-// Runs the event loop for `period` with a 1 ms timer and returns the longest gap between its ticks. The
-// action runs from inside the loop, so its own time counts as a stall too.
-double longestStall(const std::function<void()>& action, Clock::duration period)
+// Runs the event loop for `period` with a 1 ms timer and returns the longest gap between its ticks, once by
+// the wall clock and once by the thread's processor time. The action runs from inside the loop, so its own
+// time counts as a stall too.
+Cost longestStall(const std::function<void()>& action, Clock::duration period)
 {
-    Clock::duration longest{};
-    Clock::time_point lastTick = Clock::now();
+    Cost longest;
+    Stamp lastTick;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1ms);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, now - lastTick);
+        const Stamp now;
+        const Cost gap = lastTick.until(now);
+        longest = {std::max(longest.wall, gap.wall), std::max(longest.cpu, gap.cpu)};
         lastTick = now;
     });
     QEventLoop loop;
     QTimer::singleShot(0, &loop, [&] {
-        lastTick = Clock::now();
+        lastTick = Stamp();
         ticker.start();
         action();
     });
     QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(period), &loop, &QEventLoop::quit);
     loop.exec();
-    return milliseconds(longest);
+    return longest;
 }
 
 struct RunFigures {
-    double load = 0;
-    double keyMedian = 0;
-    double keyP99 = 0;
-    double selectAllCopy = 0;
-    double wrapOffStall = 0;
-    double wrapOnStall = 0;
+    Cost load;
+    Cost keyMedian;
+    Cost keyP99;
+    Cost selectAllCopy;
+    Cost wrapOffStall;
+    Cost wrapOnStall;
 };
 
 RunFigures measureOnce(const QString& path)
@@ -134,32 +161,35 @@ RunFigures measureOnce(const QString& path)
         std::exit(1);
     }
 
-    const Clock::time_point loadStart = Clock::now();
+    const Stamp loadStart;
     if (!files.LoadTextFile(path)) {
         std::fprintf(stderr, "edit_bench: could not load %s\n", qPrintable(path));
         std::exit(1);
     }
     box.viewport()->repaint();
-    figures.load = milliseconds(Clock::now() - loadStart);
+    figures.load = loadStart.until(Stamp());
 
     // Typed where the caret is after opening, at the start, while Scintilla still wraps in idle time. Between
     // two keystrokes the loop runs once, as it would between a person's keys.
-    std::vector<double> keys;
+    std::vector<double> keysWall;
+    std::vector<double> keysCpu;
     for (int i = 0; i < keystrokes; ++i) {
-        const Clock::time_point start = Clock::now();
+        const Stamp start;
         QTest::keyClick(&box, Qt::Key_A);
         box.viewport()->repaint();
-        keys.push_back(milliseconds(Clock::now() - start));
+        const Cost key = start.until(Stamp());
+        keysWall.push_back(key.wall);
+        keysCpu.push_back(key.cpu);
         QCoreApplication::processEvents();
     }
-    figures.keyMedian = median(keys);
-    figures.keyP99 = percentile(keys, 99);
+    figures.keyMedian = {median(keysWall), median(keysCpu)};
+    figures.keyP99 = {percentile(keysWall, 99), percentile(keysCpu, 99)};
 
-    const Clock::time_point copyStart = Clock::now();
+    const Stamp copyStart;
     gui.runEditCommand(EditCommand::SelectAll);
     gui.runEditCommand(EditCommand::Copy);
     box.viewport()->repaint();
-    figures.selectAllCopy = milliseconds(Clock::now() - copyStart);
+    figures.selectAllCopy = copyStart.until(Stamp());
     if (QApplication::clipboard()->text().size() < box.length() / 3) {
         std::fprintf(stderr, "edit_bench: the copy did not reach the clipboard\n");
         std::exit(1);
@@ -177,15 +207,18 @@ RunFigures medianOfRuns(const QString& path)
     std::vector<RunFigures> all;
     for (int i = 0; i < runs; ++i)
         all.push_back(measureOnce(path));
-    const auto medianOf = [&all](double RunFigures::*field) {
-        std::vector<double> values;
-        for (const RunFigures& figures : all)
-            values.push_back(figures.*field);
-        return median(values);
+    const auto medianOf = [&all](Cost RunFigures::*field) {
+        std::vector<double> wall;
+        std::vector<double> cpu;
+        for (const RunFigures& figures : all) {
+            wall.push_back((figures.*field).wall);
+            cpu.push_back((figures.*field).cpu);
+        }
+        return Cost{median(wall), median(cpu)};
     };
     RunFigures result;
-    for (double RunFigures::*field : {&RunFigures::load, &RunFigures::keyMedian, &RunFigures::keyP99,
-                                      &RunFigures::selectAllCopy, &RunFigures::wrapOffStall, &RunFigures::wrapOnStall})
+    for (Cost RunFigures::*field : {&RunFigures::load, &RunFigures::keyMedian, &RunFigures::keyP99,
+                                    &RunFigures::selectAllCopy, &RunFigures::wrapOffStall, &RunFigures::wrapOnStall})
         result.*field = medianOf(field);
     return result;
 }
@@ -201,10 +234,16 @@ QString writeFile(const QTemporaryDir& folder, const char* name, const QByteArra
     return path;
 }
 
-void printRow(const char* what, double baseline, double large, const char* target, bool met)
+// One figure: wall time for both files, their ratio, the 50 MB file's thread time, and a target in
+// milliseconds (0 for none) judged on the wall time and, as a hint for busy machines, on the thread time.
+void printRow(const char* what, const Cost& baseline, const Cost& large, double target = 0)
 {
-    std::printf("%-34s %10.1f %10.1f %8.1fx   %s%s\n", what, baseline, large, large / baseline, target,
-                *target == '\0' ? "" : (met ? " met" : " MISSED"));
+    std::printf("%-30s %9.1f %9.1f %7.1fx %9.1f", what, baseline.wall, large.wall, large.wall / baseline.wall,
+                large.cpu);
+    if (target > 0)
+        std::printf("   <= %.0f ms: %s (thread time: %s)", target, large.wall <= target ? "met" : "MISSED",
+                    large.cpu <= target ? "met" : "missed");
+    std::printf("\n");
 }
 } // namespace
 
@@ -212,13 +251,14 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The settings file goes to a throw-away folder, so a run leaves the user's own alone.
+    // The settings file and Qt's runtime files go to a throw-away folder, so a run leaves the user's own alone.
     QTemporaryDir folder;
     if (!folder.isValid()) {
         std::fprintf(stderr, "edit_bench: no temporary folder\n");
         return 1;
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
     QApplication application(argc, argv);
     // The program maps the form's 宋体 to a Song-style CJK face; without it fontconfig picks a Latin font
     // and every hanzi is drawn from a fallback, which measures a different thing.
@@ -235,14 +275,12 @@ int main(int argc, char** argv)
     double load[1] = {0};
     std::printf("edit_bench: medians of %d runs, %d keystrokes a run, milliseconds; load average %.1f at the end\n",
                 runs, keystrokes, getloadavg(load, 1) == 1 ? load[0] : -1.0);
-    std::printf("%-34s %10s %10s %9s   %s\n", "", "1 MB", "50 MB", "ratio", "target at 50 MB");
-    printRow("load and first repaint", baseline.load, large.load, "", true);
-    printRow("keystroke to repaint, median", baseline.keyMedian, large.keyMedian, "", true);
-    printRow("keystroke to repaint, p99", baseline.keyP99, large.keyP99, "<= 16 ms", large.keyP99 <= 16);
-    printRow("select all + copy", baseline.selectAllCopy, large.selectAllCopy, "", true);
-    printRow("wrap off: longest loop stall", baseline.wrapOffStall, large.wrapOffStall, "<= 50 ms",
-             large.wrapOffStall <= 50);
-    printRow("wrap on: longest loop stall", baseline.wrapOnStall, large.wrapOnStall, "<= 50 ms",
-             large.wrapOnStall <= 50);
+    std::printf("%-30s %9s %9s %8s %9s   %s\n", "", "1 MB", "50 MB", "ratio", "50 MB cpu", "target at 50 MB");
+    printRow("load and first repaint", baseline.load, large.load);
+    printRow("keystroke to repaint, median", baseline.keyMedian, large.keyMedian);
+    printRow("keystroke to repaint, p99", baseline.keyP99, large.keyP99, 16);
+    printRow("select all + copy", baseline.selectAllCopy, large.selectAllCopy);
+    printRow("wrap off: longest loop stall", baseline.wrapOffStall, large.wrapOffStall, 50);
+    printRow("wrap on: longest loop stall", baseline.wrapOnStall, large.wrapOnStall, 50);
     return 0;
 }

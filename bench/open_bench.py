@@ -94,13 +94,13 @@ def make_files(folder):
 
 
 def _read_probe(log):
-    """The probe's log as {event: [numbers]}; empty while it does not exist."""
+    """The probe's complete lines as {event: [numbers]}; empty while there are none."""
     try:
         with open(log, encoding="ascii") as f:
-            return {fields[0]: [float(x) for x in fields[1:]]
-                    for fields in (line.split() for line in f) if fields}
+            lines = [line.split() for line in f if line.endswith("\n")]
     except FileNotFoundError:
         return {}
+    return {fields[0]: [float(x) for x in fields[1:]] for fields in lines if fields}
 
 
 def _peak_rss_mb(pid):

@@ -13,8 +13,14 @@ FileCommands::FileCommands(PlatformServices& platform, AppState& state, TextFile
 
 int FileCommands::ConfirmSaveChanges()
 {
+    // The edits autosave would have written shortly are written now, so only text that could not
+    // be saved raises the prompt. A failure here needs no message of its own: the prompt follows.
+    if (autosaveApplies() && m_files.ResaveTextFile() == FileError::None)
+        settleAutosave();
     if (!m_files.IsTextModified())
         return 0;
+    // No autosave runs while the user decides: a failing one would put its message over the prompt.
+    m_gui.stopTimer(Form::时钟2);
     const MessageBoxResult answer = m_gui.messageBox(QStringLiteral("文件已经被修改，是否保存？"),
                                                      MessageBoxFlags::YesNoCancelQuestion,
                                                      QStringLiteral("询问"));
@@ -33,10 +39,6 @@ bool FileCommands::OnCloseQuery()
 {
     if (m_closeApproved)
         return true;
-    // The text autosave would have written shortly is written now, so closing asks only about
-    // text that could not be saved. A failure here needs no message: the prompt below follows.
-    if (autosaveApplies() && m_files.ResaveTextFile() == FileError::None)
-        settleAutosave();
     if (ConfirmSaveChanges() != 0)
         return false;
     m_gui.stopTimer(Form::时钟2);

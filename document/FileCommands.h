@@ -12,6 +12,7 @@ public:
     FileCommands(PlatformServices& platform, AppState& state, TextFiles& files);
 
     // 0 to go on, 1 to stop: the user cancelled, or the save they asked for did not happen.
+    // A pending autosave is written first; the user is asked only about text still unsaved.
     int ConfirmSaveChanges();
     bool OnCloseQuery();
     void NewDocument();

@@ -19,7 +19,10 @@ packages=(
   xvfb openbox xdotool x11-xserver-utils xclip x11-utils imagemagick python3
   # The icon, desktop entry, metadata and file-type checks.
   librsvg2-bin icoutils poppler-utils desktop-file-utils appstream xdg-utils
-  libglib2.0-bin file
+  libglib2.0-bin file man-db dpkg-dev
+  # The Windows back end: cross-compiled with mingw-w64 and checked under wine.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  wine wine64
 )
 
 # One dpkg-query for the whole list keeps the everything-present case quick.

@@ -225,7 +225,11 @@ std::optional<FontChoice> FakeGuiRuntime::runFontDialog()
     ++fontDialogRuns;
     if (fontDialogAnswers.empty())
         return std::nullopt;
-    std::optional<FontChoice> answer = fontDialogAnswers.front();
+    if (!fontDialogAnswers.front()) {
+        fontDialogAnswers.pop_front();
+        return std::nullopt;
+    }
+    const FontChoice answer = *fontDialogAnswers.front();
     fontDialogAnswers.pop_front();
     return answer;
 }

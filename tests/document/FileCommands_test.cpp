@@ -225,21 +225,47 @@ TEST_F(DocumentTest, FailedAutosaveLeavesTheCloseCheckToAsk)
     ASSERT_EQ(gui.shownMessages.size(), 2u);
     EXPECT_EQ(gui.shownMessages[1].text, askText);
     EXPECT_EQ(gui.editorString(), "abc");
+    EXPECT_EQ(system.fileBytes(path), "a");
 }
 
-TEST_F(DocumentTest, CloseWritesThePendingAutosaveWithoutAsking)
+struct PendingRow {
+    const char* name;
+    Command command;
+};
+
+class PendingAutosave : public DocumentTest, public ::testing::WithParamInterface<PendingRow> {};
+
+// With autosave on, the edits it was about to write are written first, so nothing is asked.
+TEST_P(PendingAutosave, IsWrittenBeforeTheTextIsLeft)
 {
     const QString path = openFile("a.txt", "a");
     commands.SaveDocument();
     typeAtEnd("b");
     ASSERT_TRUE(gui.isTimerActive(Form::时钟2));
 
-    EXPECT_TRUE(events.onCloseQuery());
+    switch (GetParam().command) {
+    case Command::New:
+        commands.NewDocument();
+        EXPECT_TRUE(gui.editorText().isEmpty());
+        break;
+    case Command::Open:
+        commands.OpenDocument();
+        EXPECT_EQ(gui.fileDialogRuns.size(), 1u);
+        break;
+    case Command::Close:
+        EXPECT_TRUE(events.onCloseQuery());
+        break;
+    }
 
     EXPECT_EQ(system.fileBytes(path), "ab");
     EXPECT_FALSE(gui.isTimerActive(Form::时钟2));
     expectNoMessage();
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, PendingAutosave,
+                         ::testing::Values(PendingRow{"new", Command::New}, PendingRow{"open", Command::Open},
+                                           PendingRow{"close", Command::Close}),
+                         rowName<PendingRow>);
 
 struct QuitRow {
     const char* name;

@@ -157,10 +157,10 @@ class Session:
         `name` is an optional regular expression for the title. Returns the
         X window id as text.
         """
-        argv = ["xdotool", "search", "--onlyvisible"]
+        # xdotool takes the title pattern last, after every option.
+        argv = ["xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid)]
         if name is not None:
             argv += ["--all", "--name", name]
-        argv += ["--pid", str(self.program.pid)]
 
         def found():
             if self.program.poll() is not None:

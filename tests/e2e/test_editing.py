@@ -96,6 +96,8 @@ class EditingTest(unittest.TestCase):
             choose_edit_item(s, "全选")
             choose_edit_item(s, "复制")
             self.assertEqual(text, s.wait_clipboard_change(SENTINEL))
+            s.close_window()
+            self.assertEqual(0, s.wait_exit(), s.program_output())
 
     def test_paste_chinese_from_another_program_and_save_as_gbk(self):
         with self.session() as s:
@@ -119,6 +121,8 @@ class EditingTest(unittest.TestCase):
             with open(path, "rb") as f:
                 self.assertEqual(cp936(text), f.read())
             self.assertEqual("Vantello - " + path, s.wait_title("Vantello - " + path))
+            s.close_window()
+            self.assertEqual(0, s.wait_exit(), s.program_output())
 
     def test_insert_date(self):
         with self.session() as s:

@@ -119,6 +119,11 @@ void EditBox::applyQFont(const QFont& font)
 {
     m_font = font;
     setFont(font);
+    // QScintilla hands Scintilla the family name as Latin-1, which turns 宋体 into "??"; Scintilla
+    // reads it back as UTF-8, so the name is given again in that form.
+    const QByteArray family = font.family().toUtf8();
+    SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT), family.constData());
+    SendScintilla(SCI_STYLESETFONT, 0UL, family.constData());
     m_strikeout = font.strikeOut();
     SendScintilla(SCI_SETINDICATORCURRENT, strikeIndicator);
     SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
