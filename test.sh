@@ -38,8 +38,9 @@ build_tree() {
 # Runs ctest in a tree and adds its counts to the totals.
 run_ctest() {
   local dir=$1 log=$1/ctest.log
+  shift
   echo "== $dir: ctest"
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 300 -j2 | tee "$log"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 300 -j2 "$@" | tee "$log"
   local status=${PIPESTATUS[0]}
   local summary
   summary=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
@@ -60,13 +61,18 @@ if build_tree build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON; t
   run_ctest build/test
 fi
 
+# These run no sanitized code of ours (the Windows pieces under wine, the install
+# checks), or only repeat under the sanitizers what the plain build proves (the
+# fifty kill-during-save rounds), at several minutes each.
+not_under_sanitizers='^(windows_registry_under_wine|install_.*|e2e\.test_save_crash)$'
+
 if build_tree build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVANTELLO_SANITIZE=ON; then
   # Stop at the first report so that a test fails on it; leaks inside system
   # libraries are listed in tests/lsan.supp.
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
-    run_ctest build/asan
+    run_ctest build/asan -E "$not_under_sanitizers"
 fi
 
 if build_tree build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLO_FUZZ=ON -DBUILD_TESTING=OFF \
