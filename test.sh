@@ -15,6 +15,10 @@ passed=0
 failed=0
 problems=()
 
+elapsed() {
+  printf '%d:%02d' $((SECONDS / 60)) $((SECONDS % 60))
+}
+
 fail() {
   problems+=("$1")
   failed=$((failed + 1))
@@ -24,7 +28,7 @@ fail() {
 build_tree() {
   local dir=$1
   shift
-  echo "== $dir: configure and build"
+  echo "== $dir: configure and build (at $(elapsed))"
   if ! cmake -S . -B "$dir" -G Ninja "$@"; then
     fail "$dir: configure failed"
     return 1
@@ -39,7 +43,7 @@ build_tree() {
 run_ctest() {
   local dir=$1 log=$1/ctest.log
   shift
-  echo "== $dir: ctest"
+  echo "== $dir: ctest (at $(elapsed))"
   ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 300 -j2 "$@" | tee "$log"
   local status=${PIPESTATUS[0]}
   local summary
@@ -54,8 +58,6 @@ run_ctest() {
     fail "$dir: ctest ran no tests (exit $status)"
   fi
 }
-
-start=$SECONDS
 
 if build_tree build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON; then
   run_ctest build/test
@@ -76,7 +78,7 @@ if build_tree build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -D
 fi
 
 if build_tree build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLO_FUZZ=ON -DBUILD_TESTING=OFF \
-     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++; then
+     -DCMAKE_CXX_COMPILER=clang++; then
   mkdir -p build/fuzz/artifacts
   for source in tests/fuzz/fuzz_*.cpp; do
     [[ -e $source ]] || continue
@@ -87,7 +89,7 @@ if build_tree build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLO_FUZZ=ON -D
     # A checked-in seed corpus, when there is one, is read but never written.
     seeds=()
     [[ -d tests/fuzz/corpus/$name ]] && seeds=("tests/fuzz/corpus/$name")
-    echo "== fuzz: $name for ${fuzz_seconds} s"
+    echo "== fuzz: $name for ${fuzz_seconds} s (at $(elapsed))"
     if UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
        "$binary" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
          -artifact_prefix="build/fuzz/artifacts/$name-" "$corpus" "${seeds[@]}" \
@@ -102,7 +104,7 @@ if build_tree build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLO_FUZZ=ON -D
 fi
 
 echo
-echo "== took $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s"
+echo "== finished in $(elapsed)"
 for problem in "${problems[@]}"; do
   echo "FAILED: $problem"
 done

@@ -34,6 +34,8 @@ import sys
 import tempfile
 import time
 
+# The harness's modules are imported from the source tree, which should not collect compiled copies.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import processes  # noqa: E402
 from harness import Session  # noqa: E402
