@@ -19,6 +19,7 @@ done
 for script in bench/*.py; do
   echo "== $(basename "$script")"
   VANTELLO_BINARY=$PWD/build/bench/app/vantello VANTELLO_BUILD_DIR=$PWD/build/bench \
+  VANTELLO_E2E_ARTIFACTS=$PWD/build/bench/artifacts PYTHONDONTWRITEBYTECODE=1 \
     /usr/bin/python3 "$script" || status=1
 done
 exit $status

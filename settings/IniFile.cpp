@@ -12,7 +12,7 @@ bool isLineBreak(char c)
     return c == '\r' || c == '\n';
 }
 
-// Lead and trail byte ranges of Microsoft's CP936 table (shared/reference/CP936.TXT).
+// Lead and trail byte ranges of Microsoft's CP936 table (third_party/unicode-cp936/CP936.TXT).
 // A trail byte may look like an ASCII letter or a bracket, so scanning for either has
 // to step over whole characters.
 bool isLeadByte(char c)

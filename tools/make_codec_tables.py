@@ -18,7 +18,7 @@ import struct
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_TABLE = os.path.join(ROOT, "..", "shared", "reference", "CP936.TXT")
+DEFAULT_TABLE = os.path.join(ROOT, "third_party", "unicode-cp936", "CP936.TXT")
 
 # GB18030 four-byte codes for the BMP run from 81 30 81 30 (index 0) to 84 31 A4 39 (index 39419).
 BMP_FOUR_BYTE_COUNT = 39420

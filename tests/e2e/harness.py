@@ -42,14 +42,14 @@ class Session:
     """One private X display with a window manager and the program under test.
 
     Use it as a context manager. `name` names the folder for screenshots and
-    logs under $VANTELLO_E2E_ARTIFACTS; the folder is kept when the block
-    fails, and otherwise only the screenshots taken with keep=True stay.
+    logs under $VANTELLO_E2E_ARTIFACTS (or under a new temporary folder); the
+    folder is kept when the block fails, and otherwise only the screenshots
+    taken with keep=True stay.
     """
 
     def __init__(self, name):
-        base = os.environ.get("VANTELLO_E2E_ARTIFACTS") or os.path.join(
-            tempfile.gettempdir(), "vantello-e2e-artifacts")
-        self.artifacts = os.path.join(base, name)
+        self.name = name
+        self.artifacts = None
         self.program = None
         self.window = None
         self.keyboard = Keyboard(self._run, self.wait_idle)
@@ -58,6 +58,11 @@ class Session:
         self._kept = set()
 
     def __enter__(self):
+        base = os.environ.get("VANTELLO_E2E_ARTIFACTS")
+        # Without a folder from the build, a fresh one for each session keeps
+        # two runs of the same test from clearing each other's files.
+        self._temporary_base = None if base else tempfile.mkdtemp(prefix="vantello-e2e-artifacts-")
+        self.artifacts = os.path.join(base or self._temporary_base, self.name)
         shutil.rmtree(self.artifacts, ignore_errors=True)
         os.makedirs(self.artifacts)
         self._root = tempfile.mkdtemp(prefix="vantello-e2e-")
@@ -122,6 +127,8 @@ class Session:
                 os.unlink(os.path.join(self.artifacts, entry))
         if not self._kept:
             os.rmdir(self.artifacts)
+            if self._temporary_base is not None:
+                os.rmdir(self._temporary_base)
 
     def _log(self, name):
         return os.path.join(self.artifacts, name)
