@@ -76,6 +76,9 @@ SaveOutcome TextFiles::SaveTextFile(const QString& path, PathGiven pathGiven)
 
 void TextFiles::ShowCommandLineFile(const QString& path)
 {
+    // CurrentFileName names the file whose text is shown, or nothing. Left naming a file opened
+    // earlier, it would let Save and autosave write this text over that file.
+    m_state.CurrentFileName.clear();
     showText(m_system.readFile(path).bytes);
     m_gui.setWindowTitle(titleFor(path));
     m_gui.setDialogFileName(path);

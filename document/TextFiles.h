@@ -24,7 +24,8 @@ public:
     bool LoadTextFile(const QString& path);
     SaveOutcome SaveTextFile(const QString& path, PathGiven pathGiven);
     // The command-line file: its text (empty when unreadable, with no message) and its path in the
-    // title and the file dialog, but not as CurrentFileName, so the first save asks where to.
+    // title and the file dialog. CurrentFileName is emptied, so the next save asks where to and
+    // autosave has no file to write.
     void ShowCommandLineFile(const QString& path);
     // An empty, unmodified GBK text that belongs to no file. The title is left as it was.
     void NewText();
