@@ -327,24 +327,68 @@ QByteArray encodeGbk(QByteArrayView utf8)
     return result;
 }
 
+// The blocks of Chinese writing: radicals, punctuation, kana and bopomofo, CJK Extension A, the
+// unified ideographs, compatibility ideographs and full-width forms.
+bool isChinese(char32_t codePoint)
+{
+    return (codePoint >= 0x2E80 && codePoint <= 0x9FFF) || (codePoint >= 0xF900 && codePoint <= 0xFAFF)
+           || (codePoint >= 0xFF00 && codePoint <= 0xFFEF);
+}
+
+bool isAsciiLetter(uchar byte)
+{
+    return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
+}
+
+// Whether the bytes read as GBK are plain Chinese text: ASCII and GB2312 characters (rows A1..A9 hold
+// punctuation and symbols, rows B0..F7 the hanzi), with at least one hanzi, and none of those
+// characters joined to an ASCII letter. Accented Latin letters in UTF-8 read as GB2312 hanzi, but
+// always inside a word: "café" reads as "caf茅".
+bool isPlainChineseGbk(QByteArrayView fileBytes)
+{
+    const uchar* const begin = bytesOf(fileBytes);
+    const uchar* const end = begin + fileBytes.size();
+    bool hanzi = false;
+    for (const uchar* p = skipAscii(begin, end); p < end; p = skipAscii(p, end)) {
+        if (end - p < 2 || !inRange(p[1], 0xA1, 0xFE))
+            return false;
+        if (inRange(p[0], 0xB0, 0xF7))
+            hanzi = true;
+        else if (!inRange(p[0], 0xA1, 0xA9))
+            return false;
+        if ((p > begin && isAsciiLetter(p[-1])) || (end - p > 2 && isAsciiLetter(p[2])))
+            return false;
+        p += 2;
+    }
+    return hanzi;
+}
+
 } // namespace
 
 TextEncoding GbkCodec::detect(QByteArrayView fileBytes)
 {
+    if (fileBytes.startsWith(kByteOrderMark))
+        return TextEncoding::UTF8WithBom;
     const uchar* p = bytesOf(fileBytes);
     const uchar* const end = p + fileBytes.size();
     bool nonAscii = false;
+    bool chinese = false;
     while ((p = skipAscii(p, end)) < end) {
         char32_t codePoint = 0;
         const int length = Utf8::sequence(p, end, codePoint);
         if (length == 0)
             return TextEncoding::GBK;
         nonAscii = true;
+        chinese = chinese || isChinese(codePoint);
         p += length;
     }
     if (!nonAscii)
         return TextEncoding::GBK;
-    return fileBytes.startsWith(kByteOrderMark) ? TextEncoding::UTF8WithBom : TextEncoding::UTF8;
+    // Short GBK texts can be well-formed UTF-8 as well: "学习" is D1 A7 CF B0, which reads "ѧϰ". In an
+    // editor for Chinese files, plain Chinese in GBK is the likelier reading than UTF-8 with no Chinese.
+    if (!chinese && isPlainChineseGbk(fileBytes))
+        return TextEncoding::GBK;
+    return TextEncoding::UTF8;
 }
 
 void GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding,

@@ -12,8 +12,9 @@
 // character is ever written as "?". Bytes that are not GBK pass through unchanged and show as xNN.
 class GbkCodec {
 public:
-    // A file that is entirely valid UTF-8 and holds at least one non-ASCII byte is UTF-8 (UTF8WithBom when
-    // it starts with EF BB BF); every other file, including an empty or pure-ASCII one, is GBK.
+    // A file that starts with EF BB BF is UTF8WithBom. A file that is entirely valid UTF-8 and holds at
+    // least one non-ASCII byte is UTF-8, unless it holds no Chinese as UTF-8 while it reads as plain
+    // Chinese in GBK. Every other file, including an empty or pure-ASCII one, is GBK.
     static TextEncoding detect(QByteArrayView fileBytes);
 
     // Hands the file's text to sink as UTF-8 in pieces of about 1 MiB, never splitting a character, so a

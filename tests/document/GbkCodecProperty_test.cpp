@@ -1,7 +1,9 @@
 #include "document/GbkCodec.h"
+#include "document/Utf8.h"
 #include "RowName.h"
 
 #include <QString>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <random>
@@ -155,6 +157,96 @@ TEST(GbkCodecPropertyTest, EveryTwoByteStringRoundTrips)
         const QByteArray file = byteString({char(code >> 8), char(code & 0xFF)});
         const TextEncoding encoding = GbkCodec::detect(file);
         ASSERT_EQ(GbkCodec::encode(GbkCodec::decode(file, encoding), encoding), file) << std::hex << code;
+    }
+}
+
+// GB2312's hanzi: rows B0 to F7, cells A1 to FE, less the five empty cells that end row D7.
+std::vector<QByteArray> gb2312Hanzi()
+{
+    std::vector<QByteArray> hanzi;
+    for (int row = 0xB0; row <= 0xF7; ++row) {
+        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+            if (row != 0xD7 || cell < 0xFA)
+                hanzi.push_back(byteString({char(row), char(cell)}));
+        }
+    }
+    return hanzi;
+}
+
+bool isWellFormedUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    while (p < end) {
+        char32_t codePoint = 0;
+        const int length = *p < 0x80 ? 1 : Utf8::sequence(p, end, codePoint);
+        if (length == 0)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+// Such as "学习", D1 A7 CF B0, which as UTF-8 reads "ѧϰ".
+TEST(GbkCodecPropertyTest, OneOrTwoHanziThatAreAlsoUtf8AreGbk)
+{
+    const std::vector<QByteArray> hanzi = gb2312Hanzi();
+    ASSERT_EQ(hanzi.size(), 6763u);
+    std::size_t ambiguous = 0;
+    char text[4];
+    for (const QByteArray& first : hanzi) {
+        std::memcpy(text, first.constData(), 2);
+        if (isWellFormedUtf8(QByteArrayView(text, 2))) {
+            ++ambiguous;
+            ASSERT_EQ(GbkCodec::detect(QByteArrayView(text, 2)), TextEncoding::GBK) << first.toHex(' ').toStdString();
+        }
+        for (const QByteArray& second : hanzi) {
+            std::memcpy(text + 2, second.constData(), 2);
+            const QByteArrayView both(text, 4);
+            if (!isWellFormedUtf8(both))
+                continue;
+            ++ambiguous;
+            ASSERT_EQ(GbkCodec::detect(both), TextEncoding::GBK) << both.toByteArray().toHex(' ').toStdString();
+        }
+    }
+    EXPECT_GT(ambiguous, 0u);
+}
+
+char32_t anyHanzi(std::mt19937& rng)
+{
+    return char32_t(uniform(rng, 0x4E00, 0x9FFF));
+}
+
+// Pieces of the texts UTF-8 files hold: ASCII, accented Latin, Cyrillic, Greek, symbols, emoji,
+// and any character at all.
+char32_t textScalar(std::mt19937& rng)
+{
+    switch (uniform(rng, 0, 5)) {
+    case 0: return char32_t(uniform(rng, 0x20, 0x7E));
+    case 1: return char32_t(uniform(rng, 0xC0, 0x17F));
+    case 2: return char32_t(uniform(rng, 0x391, 0x45F));
+    case 3: return char32_t(uniform(rng, 0x2000, 0x2BFF));
+    case 4: return char32_t(uniform(rng, 0x1F300, 0x1FAFF));
+    default: return anyScalar(rng);
+    }
+}
+
+TEST(GbkCodecPropertyTest, Utf8WithAHanziIsUtf8)
+{
+    for (char32_t hanzi = 0x4E00; hanzi <= 0x9FFF; ++hanzi) {
+        const QByteArray text = QString::fromUcs4(&hanzi, 1).toUtf8();
+        ASSERT_EQ(GbkCodec::detect(text), TextEncoding::UTF8) << std::hex << unsigned(hanzi);
+    }
+    std::mt19937 rng(6);
+    for (int i = 0; i < 20000; ++i) {
+        std::u32string text;
+        for (int n = uniform(rng, 0, 12); n > 0; --n)
+            text += uniform(rng, 0, 1) ? textScalar(rng) : anyHanzi(rng);
+        text.insert(std::size_t(uniform(rng, 0, int(text.size()))), 1, anyHanzi(rng));
+        const QByteArray file = QString::fromStdU32String(text).toUtf8();
+        const TextEncoding expected =
+            file.startsWith("\xEF\xBB\xBF") ? TextEncoding::UTF8WithBom : TextEncoding::UTF8;
+        ASSERT_EQ(GbkCodec::detect(file), expected) << file.toHex(' ').toStdString();
     }
 }
 

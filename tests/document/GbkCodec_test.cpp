@@ -100,6 +100,35 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectRow{"u10ffff", hex("f48fbfbf"), TextEncoding::UTF8}),
     rowName<DetectRow>);
 
+class GbkCodecBothReadings : public ::testing::TestWithParam<DetectRow> {};
+
+// Short GBK texts can be well-formed UTF-8 too; they once opened as Cyrillic and Greek.
+TEST_P(GbkCodecBothReadings, PlainChineseGbkWinsOverUtf8WithoutChinese)
+{
+    EXPECT_EQ(GbkCodec::detect(GetParam().file), GetParam().encoding);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GbkCodecBothReadings,
+    ::testing::Values(
+        // iconv -f UTF-8 -t CP936 <<< "学习" → D1 A7 CF B0, which as UTF-8 is "ѧϰ".
+        DetectRow{"gbk-xuexi-not-cyrillic", hex("d1a7 cfb0"), TextEncoding::GBK},
+        DetectRow{"gbk-xuexi-crlf-not-cyrillic", hex("d1a7 cfb0 0d0a"), TextEncoding::GBK},
+        // iconv -f UTF-8 -t CP936 <<< "努力学习" → C5 AC C1 A6 D1 A7 CF B0
+        DetectRow{"gbk-nuli-xuexi", hex("c5ac c1a6 d1a7 cfb0"), TextEncoding::GBK},
+        DetectRow{"gbk-xuexi-between-spaces", " " + hex("d1a7 cfb0") + " 1\n", TextEncoding::GBK},
+        DetectRow{"utf8-zhongwen-wenben", "中文文本", TextEncoding::UTF8},
+        DetectRow{"utf8-zi", "字", TextEncoding::UTF8},
+        // The GBK reading of "Привет" starts with D0 9F, which is not GB2312.
+        DetectRow{"utf8-privet", "Привет", TextEncoding::UTF8},
+        // The GBK reading of "café" is "caf茅": a hanzi inside a Latin word.
+        DetectRow{"utf8-cafe", "café", TextEncoding::UTF8},
+        DetectRow{"utf8-naive", "naïve", TextEncoding::UTF8},
+        DetectRow{"utf8-latin-and-chinese", "café 学习", TextEncoding::UTF8},
+        DetectRow{"bom-then-gbk-xuexi", hex("efbbbf d1a7 cfb0"), TextEncoding::UTF8WithBom},
+        DetectRow{"bom-then-invalid-utf8", hex("efbbbf c4e3 ff"), TextEncoding::UTF8WithBom}),
+    rowName<DetectRow>);
+
 // Text typed into the edit box and the GBK bytes it is saved as; those bytes read back as the same text.
 struct TextRow {
     const char* name;

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EditRow{"gbk-gets-gbk", bytesOf("abc"), "你好", rawBytes("abc\xc4\xe3\xba\xc3")},
         EditRow{"crlf-kept", bytesOf("a\r\nb"), "c\r\n", bytesOf("a\r\nbc\r\n")},
-        EditRow{"utf8-stays-utf8", bytesOf("é\n"), "中文", bytesOf("é\n中文")},
+        EditRow{"utf8-stays-utf8", bytesOf("café\n"), "中文", bytesOf("café\n中文")},
         EditRow{"bom-kept", bytesOf("\xef\xbb\xbf" "é"), "你", bytesOf("\xef\xbb\xbf" "é你")},
         EditRow{"emoji-in-gbk-as-gb18030", bytesOf("a"), "😀", rawBytes("a\x94\x39\xfc\x36")},
         EditRow{"rare-hanzi-in-gbk-as-gb18030", {}, "𠀀", rawBytes("\x95\x32\x82\x36")}),
