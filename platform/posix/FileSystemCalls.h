@@ -19,6 +19,8 @@ struct FileSystemCalls {
     std::function<int(int fd, uid_t owner, gid_t group)> fchown;
     std::function<int(int fd, struct stat* status)> fstat;
     std::function<int(const char* path, struct stat* status)> stat;
+    // Whether this process may use path in the given way (access() with the effective IDs).
+    std::function<int(const char* path, int mode)> access;
     std::function<int(const char* from, const char* to)> rename;
     std::function<int(const char* path)> unlink;
 

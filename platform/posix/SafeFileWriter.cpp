@@ -117,6 +117,12 @@ public:
             if (S_ISDIR(m_old.st_mode))
                 return FileError::IsDirectory;
             m_exists = true;
+            // The rename below needs only the folder's permission, so without this a read-only file
+            // would be replaced. Root passes access() whatever the mode, hence the bits as well.
+            if ((m_old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+                return FileError::PermissionDenied;
+            if (m_calls.access(m_target.constData(), W_OK) != 0)
+                return fileErrorFromErrno(errno);
         } else if (errno != ENOENT) {
             return fileErrorFromErrno(errno);
         }

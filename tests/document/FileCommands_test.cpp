@@ -1,6 +1,9 @@
 #include "DocumentFixture.h"
 #include "RowName.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 namespace {
 
 const QString askText = QStringLiteral("文件已经被修改，是否保存？");
@@ -226,6 +229,58 @@ TEST_F(DocumentTest, FailedAutosaveLeavesTheCloseCheckToAsk)
     EXPECT_EQ(gui.shownMessages[1].text, askText);
     EXPECT_EQ(gui.editorString(), "abc");
     EXPECT_EQ(system.fileBytes(path), "a");
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat status = {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    return status.st_mode & 07777;
+}
+
+void setMode(const QString& path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// A read-only file was once replaced on F3 and by autosave, since the rename needs only the folder's
+// permission. The save is refused, as Windows refuses it, and Save As to a new name still works.
+TEST_F(DocumentTest, ReadOnlyFileIsNotReplaced)
+{
+    const QString path = existingFile("notes.txt", "old");
+    setMode(path, 0444);
+    gui.fileDialogAnswers.push_back(path);
+    commands.OpenDocument();
+    typeAtEnd("new");
+
+    commands.SaveDocument();
+
+    expectOnlyMessage(saveFailed, 16, "错误");
+    EXPECT_TRUE(files.IsTextModified());
+    EXPECT_EQ(system.fileBytes(path), "old");
+    EXPECT_EQ(modeOf(path), 0444u);
+
+    const QString copy = system.pathOf("notes-copy.txt");
+    gui.fileDialogAnswers.push_back(copy);
+    commands.SaveDocumentAs();
+    EXPECT_EQ(system.fileBytes(copy), "oldnew");
+    EXPECT_EQ(state.CurrentFileName, copy);
+    EXPECT_FALSE(files.IsTextModified());
+}
+
+TEST_F(DocumentTest, AutosaveLeavesAFileMadeReadOnly)
+{
+    const QString path = openFile("a.txt", "a");
+    commands.SaveDocument();
+    setMode(path, 0444);
+
+    typeAtEnd("b");
+    gui.fireTimer(Form::时钟2);
+
+    expectOnlyMessage(saveFailed, 16, "错误");
+    EXPECT_TRUE(files.IsTextModified());
+    EXPECT_EQ(system.fileBytes(path), "a");
+    EXPECT_EQ(modeOf(path), 0444u);
 }
 
 struct PendingRow {

@@ -353,6 +353,73 @@ TEST_F(SafeFileWriterTest, DanglingSymlinkCreatesItsTarget)
     EXPECT_EQ(contentsOf(m_dir.filePath("created.txt")), newBytes);
 }
 
+struct ReadOnlyRow {
+    const char* name;
+    mode_t mode;
+    // Whether the save names the file through a symlink, or the file has a second name.
+    bool throughSymlink;
+    bool hardLinked;
+    std::function<void(FileSystemCalls&)> inject;
+};
+
+// A rename needs only the folder's permission, so a read-only file was once silently replaced. The
+// bits are checked as well as access(), which root passes whatever the mode.
+TEST_F(SafeFileWriterTest, RefusesAFileThisProcessMayNotWrite)
+{
+    const ReadOnlyRow rows[] = {
+        {"no-write-bit", 0444, false, false, {}},
+        {"no-write-bit-for-anyone-but-execute", 0555, false, false, {}},
+        {"through-symlink", 0444, true, false, {}},
+        {"hard-linked", 0444, false, true, {}},
+        {"write-bit-but-access-refused", 0644, false, false,
+         [](FileSystemCalls& c) { c.access = failing(EACCES); }},
+    };
+    const QByteArray path = QFile::encodeName(m_path);
+    for (const ReadOnlyRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeFile(m_path, oldBytes);
+        ASSERT_EQ(::chmod(path.constData(), row.mode), 0);
+        const QString link = m_dir.filePath("link.txt");
+        const QString other = m_dir.filePath("other-name.txt");
+        QFile::remove(link);
+        QFile::remove(other);
+        if (row.throughSymlink) {
+            ASSERT_EQ(::symlink(path.constData(), QFile::encodeName(link).constData()), 0);
+        }
+        if (row.hardLinked) {
+            ASSERT_EQ(::link(path.constData(), QFile::encodeName(other).constData()), 0);
+        }
+        FileSystemCalls calls = FileSystemCalls::real();
+        if (row.inject)
+            row.inject(calls);
+        struct stat before = {};
+        ASSERT_EQ(::stat(path.constData(), &before), 0);
+
+        EXPECT_EQ(writeFileSafely(row.throughSymlink ? link : m_path, newBytes, calls),
+                  FileError::PermissionDenied);
+
+        struct stat after = {};
+        ASSERT_EQ(::stat(path.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(contentsOf(m_path), oldBytes);
+        expectNoLeftovers();
+        ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    }
+}
+
+// Save As to a new name still works beside a read-only file.
+TEST_F(SafeFileWriterTest, NewFileBesideAReadOnlyOneIsWritten)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0444), 0);
+    const QString path = m_dir.filePath("new.txt");
+
+    EXPECT_EQ(writeFileSafely(path, newBytes), FileError::None);
+
+    EXPECT_EQ(contentsOf(path), newBytes);
+    EXPECT_EQ(contentsOf(m_path), oldBytes);
+}
+
 TEST_F(SafeFileWriterTest, RefusesPathsThatCannotHoldAFile)
 {
     const struct {
