@@ -417,6 +417,13 @@ QByteArray GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding)
     return text;
 }
 
+qsizetype GbkCodec::decodedSize(QByteArrayView fileBytes, TextEncoding encoding)
+{
+    qsizetype size = 0;
+    decode(fileBytes, encoding, [&size](QByteArrayView piece) { size += piece.size(); });
+    return size;
+}
+
 QByteArray GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding)
 {
     switch (encoding) {

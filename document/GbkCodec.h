@@ -22,6 +22,9 @@ public:
     static void decode(QByteArrayView fileBytes, TextEncoding encoding,
                        const std::function<void(QByteArrayView utf8)>& sink);
     static QByteArray decode(QByteArrayView fileBytes, TextEncoding encoding);
+    // How many bytes of UTF-8 decode hands over, at up to three for each byte of the file: a lone
+    // 0x80 is the euro sign, E2 82 AC.
+    static qsizetype decodedSize(QByteArrayView fileBytes, TextEncoding encoding);
 
     // The edit box's UTF-8 back to file bytes; invalid UTF-8 is written as the raw bytes it holds.
     static QByteArray encode(QByteArrayView utf8, TextEncoding encoding);

@@ -44,14 +44,12 @@ void TextFiles::ClearModifiedFlag()
 
 bool TextFiles::LoadTextFile(const QString& path)
 {
-    const FileReadResult file = m_system.readFile(path);
-    if (file.error != FileError::None) {
+    if (showFile(path) != FileError::None) {
         NewText();
         m_gui.setWindowTitle(programTitle);
         m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxFlags::OkStop, errorTitle);
         return false;
     }
-    showText(file.bytes);
     m_state.CurrentFileName = path;
     m_gui.setWindowTitle(titleFor(path));
     return true;
@@ -79,7 +77,8 @@ void TextFiles::ShowCommandLineFile(const QString& path)
     // CurrentFileName names the file whose text is shown, or nothing. Left naming a file opened
     // earlier, it would let Save and autosave write this text over that file.
     m_state.CurrentFileName.clear();
-    showText(m_system.readFile(path).bytes);
+    if (showFile(path) != FileError::None)
+        NewText();
     m_gui.setWindowTitle(titleFor(path));
     m_gui.setDialogFileName(path);
 }
@@ -97,13 +96,24 @@ FileError TextFiles::ResaveTextFile()
     return writeText(m_state.CurrentFileName);
 }
 
-void TextFiles::showText(const QByteArray& bytes)
+FileError TextFiles::showFile(const QString& path)
 {
-    m_encoding = GbkCodec::detect(bytes);
+    // Only a regular file is read, and none with more bytes than the edit box holds; either could
+    // otherwise hang the window or exhaust memory.
+    const qsizetype capacity = m_gui.editorCapacity();
+    const FileReadResult file = m_system.readFile(path, capacity);
+    if (file.error != FileError::None)
+        return file.error;
+    const TextEncoding encoding = GbkCodec::detect(file.bytes);
+    // Decoding can triple a file, so a file of more than a third of the capacity is measured as text.
+    if (file.bytes.size() > capacity / 3 && GbkCodec::decodedSize(file.bytes, encoding) > capacity)
+        return FileError::TooLarge;
+    m_encoding = encoding;
     // The decoded pieces go straight into the edit box, so a large file is never held twice as UTF-8.
-    m_gui.beginEditorLoad(utf8SizeHint(bytes, m_encoding));
-    GbkCodec::decode(bytes, m_encoding, [this](QByteArrayView piece) { m_gui.appendEditorText(piece); });
+    m_gui.beginEditorLoad(std::min(utf8SizeHint(file.bytes, encoding), capacity));
+    GbkCodec::decode(file.bytes, encoding, [this](QByteArrayView piece) { m_gui.appendEditorText(piece); });
     m_gui.endEditorLoad();
+    return FileError::None;
 }
 
 FileError TextFiles::writeText(const QString& path)

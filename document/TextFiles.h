@@ -34,7 +34,8 @@ public:
     FileError ResaveTextFile();
 
 private:
-    void showText(const QByteArray& bytes);
+    // Puts the file's text in the edit box, or leaves the edit box as it was and says why not.
+    FileError showFile(const QString& path);
     FileError writeText(const QString& path);
 
     GuiRuntime& m_gui;

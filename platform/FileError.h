@@ -1,4 +1,5 @@
 #pragma once
 
 // Why a file could not be read or written. The UI turns each one into the user's message.
-enum class FileError { None, NotFound, PermissionDenied, DiskFull, IsDirectory, Io };
+// NotRegularFile is a pipe, a device or a socket; TooLarge a file the edit box cannot hold.
+enum class FileError { None, NotFound, PermissionDenied, DiskFull, IsDirectory, NotRegularFile, TooLarge, Io };

@@ -39,6 +39,8 @@ public:
     // The edit box 编辑框1 holds UTF-8. A load empties it, takes the text in pieces, and ends with
     // no undo history and the text marked unmodified.
     virtual void beginEditorLoad(qsizetype utf8SizeHint) = 0;
+    // The most UTF-8 bytes a loaded text may take; a larger one is not loaded.
+    virtual qsizetype editorCapacity() const = 0;
     virtual void appendEditorText(QByteArrayView utf8) = 0;
     virtual void endEditorLoad() = 0;
     // The whole text; valid until the text next changes.

@@ -21,7 +21,8 @@ public:
     // The arguments in order, the program's own name excluded.
     virtual QStringList commandLineArgs() const = 0;
 
-    virtual FileReadResult readFile(const QString& path) = 0;
+    // The whole file, after symlinks, when it is a regular file of at most maxBytes.
+    virtual FileReadResult readFile(const QString& path, qsizetype maxBytes) = 0;
     // Replaces the file whole, or leaves it as it was and says why.
     virtual FileError writeFile(const QString& path, QByteArrayView bytes) = 0;
 

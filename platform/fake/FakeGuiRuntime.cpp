@@ -108,6 +108,11 @@ void FakeGuiRuntime::appendEditorText(QByteArrayView utf8)
     m_editor.append(utf8);
 }
 
+qsizetype FakeGuiRuntime::editorCapacity() const
+{
+    return editorCapacityBytes;
+}
+
 void FakeGuiRuntime::endEditorLoad()
 {
     m_canUndo = false;

@@ -46,6 +46,8 @@ public:
     int touches = 0;
 
     QSize client{417, 424};
+    // What editorCapacity() answers; a test lowers it to try a file too large for the edit box.
+    qsizetype editorCapacityBytes = qsizetype(1) << 30;
     int outerHeight = 463;
 
     FontSpec font;
@@ -75,6 +77,7 @@ public:
     void closeMainWindow() override;
 
     void beginEditorLoad(qsizetype utf8SizeHint) override;
+    qsizetype editorCapacity() const override;
     void appendEditorText(QByteArrayView utf8) override;
     void endEditorLoad() override;
     QByteArrayView editorText() override;

@@ -35,9 +35,9 @@ QStringList FakeSystemServices::commandLineArgs() const
     return arguments;
 }
 
-FileReadResult FakeSystemServices::readFile(const QString& path)
+FileReadResult FakeSystemServices::readFile(const QString& path, qsizetype maxBytes)
 {
-    ReadResult result = readWholeFile(path);
+    ReadResult result = readWholeFile(path, maxBytes);
     return {std::move(result.bytes), result.error};
 }
 

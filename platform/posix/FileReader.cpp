@@ -17,9 +17,11 @@ constexpr qsizetype minimumGrowth = 64 * 1024;
 
 } // namespace
 
-ReadResult readWholeFile(const QString& path)
+ReadResult readWholeFile(const QString& path, qsizetype maxBytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opening a pipe that has no writer waits for one, forever, unless the open does not block. A
+    // regular file reads the same either way.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return {{}, fileErrorFromErrno(errno)};
 
@@ -29,11 +31,20 @@ ReadResult readWholeFile(const QString& path)
         result.error = fileErrorFromErrno(errno);
     } else if (S_ISDIR(status.st_mode)) {
         result.error = FileError::IsDirectory;
+    } else if (!S_ISREG(status.st_mode)) {
+        // Pipes, sockets and devices such as /dev/zero may never end.
+        result.error = FileError::NotRegularFile;
+    } else if (status.st_size > maxBytes) {
+        result.error = FileError::TooLarge;
     } else {
         // One byte more than the size lets a single read see the end of the file.
         QByteArray bytes(status.st_size + 1, Qt::Uninitialized);
         qsizetype filled = 0;
         for (;;) {
+            if (filled > maxBytes) {
+                result.error = FileError::TooLarge;
+                break;
+            }
             if (filled == bytes.size())
                 bytes.resize(filled + std::max(filled, minimumGrowth));
             const ssize_t count = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));

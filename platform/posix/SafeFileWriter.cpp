@@ -116,6 +116,9 @@ public:
         if (m_calls.stat(m_target.constData(), &m_old) == 0) {
             if (S_ISDIR(m_old.st_mode))
                 return FileError::IsDirectory;
+            // A pipe or a device is not a document, and the rename would replace it with one.
+            if (!S_ISREG(m_old.st_mode))
+                return FileError::NotRegularFile;
             m_exists = true;
             // The rename below needs only the folder's permission, so without this a read-only file
             // would be replaced. Root passes access() whatever the mode, hence the bits as well.

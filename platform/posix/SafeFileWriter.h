@@ -7,8 +7,8 @@
 #include <QString>
 
 // Replaces the file at path with bytes so that a failed save never damages the old file.
-// A symlink is followed to its final target. A target that has no write permission bit, or that
-// this process may not write, is refused as PermissionDenied and left as it is. Normally a hidden temporary file in the same
+// A symlink is followed to its final target. A target that is not a regular file, that has no
+// write permission bit, or that this process may not write, is refused and left as it is. Normally a hidden temporary file in the same
 // folder is written, synced and renamed over the target, and the folder is synced. A file
 // with several hard links, or one whose folder refuses new files, is written in place after
 // a synced backup copy, which restores it if the write fails. On failure the old file is

@@ -107,6 +107,11 @@ void QtGuiRuntime::beginEditorLoad(qsizetype utf8SizeHint)
     m_window->editBox()->beginLoad(utf8SizeHint);
 }
 
+qsizetype QtGuiRuntime::editorCapacity() const
+{
+    return EditBox::capacity;
+}
+
 void QtGuiRuntime::appendEditorText(QByteArrayView utf8)
 {
     m_window->editBox()->appendText(utf8);

@@ -32,6 +32,7 @@ public:
     void closeMainWindow() override;
 
     void beginEditorLoad(qsizetype utf8SizeHint) override;
+    qsizetype editorCapacity() const override;
     void appendEditorText(QByteArrayView utf8) override;
     void endEditorLoad() override;
     QByteArrayView editorText() override;

@@ -24,9 +24,9 @@ QStringList QtSystemServices::commandLineArgs() const
     return arguments;
 }
 
-FileReadResult QtSystemServices::readFile(const QString& path)
+FileReadResult QtSystemServices::readFile(const QString& path, qsizetype maxBytes)
 {
-    ReadResult result = readWholeFile(path);
+    ReadResult result = readWholeFile(path, maxBytes);
     return {std::move(result.bytes), result.error};
 }
 

@@ -9,7 +9,7 @@ public:
     QtSystemServices();
 
     QStringList commandLineArgs() const override;
-    FileReadResult readFile(const QString& path) override;
+    FileReadResult readFile(const QString& path, qsizetype maxBytes) override;
     FileError writeFile(const QString& path, QByteArrayView bytes) override;
     QString readSettingsItem(const QString& section, const QString& key) override;
     bool writeSettingsItem(const QString& section, const QString& key, const QString& value) override;

@@ -34,6 +34,7 @@ TEST_P(GbkCodecFiles, DetectDecodeAndRoundTrip)
     const FileRow& row = GetParam();
     EXPECT_EQ(GbkCodec::detect(row.file), row.encoding);
     EXPECT_EQ(GbkCodec::decode(row.file, row.encoding).toHex(' '), row.text.toHex(' '));
+    EXPECT_EQ(GbkCodec::decodedSize(row.file, row.encoding), row.text.size());
     EXPECT_EQ(GbkCodec::encode(row.text, row.encoding).toHex(' '), row.file.toHex(' '));
 }
 

@@ -4,7 +4,11 @@
 #include "tests/platform/ScopedMount.h"
 
 #include <QDir>
+#include <QFile>
+#include <functional>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -218,6 +222,104 @@ TEST_F(DocumentTest, DiskFullLeavesTheOldFileIntact)
     EXPECT_TRUE(leftoversOf(folder, "a.txt").isEmpty());
     EXPECT_TRUE(files.IsTextModified());
 }
+
+enum class Shown { Opens, Fails };
+
+struct OddFileRow {
+    const char* name;
+    // Makes the file in the private folder and returns the path the user picks.
+    std::function<QString(FakeSystemServices&)> make;
+    qsizetype editorCapacity;
+    Shown shown;
+};
+
+void PrintTo(const OddFileRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+constexpr qsizetype ampleCapacity = qsizetype(1) << 30;
+
+QString makePipe(FakeSystemServices& system)
+{
+    const QString path = system.pathOf("pipe.txt");
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    return path;
+}
+
+std::function<QString(FakeSystemServices&)> fileHolding(QByteArray bytes)
+{
+    return [bytes](FakeSystemServices& system) {
+        const QString path = system.pathOf("big.txt");
+        system.putFile(path, bytes);
+        return path;
+    };
+}
+
+const OddFileRow oddFiles[] = {
+    // A pipe once blocked the window for good, and /dev/zero was read until memory ran out.
+    {"pipe", makePipe, ampleCapacity, Shown::Fails},
+    {"symlink-to-pipe",
+     [](FakeSystemServices& system) {
+         const QString link = system.pathOf("link.txt");
+         EXPECT_EQ(::symlink(QFile::encodeName(makePipe(system)).constData(), QFile::encodeName(link).constData()), 0);
+         return link;
+     },
+     ampleCapacity, Shown::Fails},
+    {"endless-device", [](FakeSystemServices&) { return QStringLiteral("/dev/zero"); }, ampleCapacity, Shown::Fails},
+    {"more-bytes-than-the-edit-box-holds", fileHolding("abcdefg"), 6, Shown::Fails},
+    // iconv -f UTF-8 -t CP936 <<< "学习" → D1 A7 CF B0: four bytes, six as UTF-8.
+    {"gbk-grows-past-the-edit-box", fileHolding(rawBytes("\xd1\xa7\xcf\xb0")), 5, Shown::Fails},
+    {"gbk-grows-to-fill-the-edit-box", fileHolding(rawBytes("\xd1\xa7\xcf\xb0")), 6, Shown::Opens},
+    // A lone 0x80 is the euro sign, three bytes as UTF-8.
+    {"euro-signs-triple-past-the-edit-box", fileHolding(rawBytes("\x80\x80\x80")), 8, Shown::Fails},
+};
+
+class OddFile : public DocumentTest, public ::testing::WithParamInterface<OddFileRow> {};
+
+// Open accepts only a regular file that the edit box can hold; the window stays usable.
+TEST_P(OddFile, OpenShowsOnlyWhatTheEditBoxCanHold)
+{
+    const QString old = openFile("old.txt", "old");
+    const QString path = GetParam().make(system);
+    gui.editorCapacityBytes = GetParam().editorCapacity;
+    gui.fileDialogAnswers.push_back(path);
+
+    commands.OpenDocument();
+
+    if (GetParam().shown == Shown::Opens) {
+        EXPECT_EQ(state.CurrentFileName, path);
+        expectNoMessage();
+        return;
+    }
+    expectOnlyMessage("打开文件失败！", 16, errorTitle);
+    EXPECT_TRUE(gui.editorText().isEmpty());
+    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(gui.windowTitle(), "Vantello");
+    EXPECT_FALSE(files.IsTextModified());
+    typeAtEnd("still usable");
+    gui.fileDialogAnswers.push_back(old);
+    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Saved);
+    EXPECT_EQ(system.fileBytes(old), "still usable");
+}
+
+// Given on the command line, such a file shows nothing and no message, as an unreadable one does.
+TEST_P(OddFile, CommandLineShowsOnlyWhatTheEditBoxCanHold)
+{
+    const QString path = GetParam().make(system);
+    gui.editorCapacityBytes = GetParam().editorCapacity;
+
+    files.ShowCommandLineFile(path);
+
+    EXPECT_EQ(gui.editorText().isEmpty(), GetParam().shown == Shown::Fails);
+    EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
+    EXPECT_EQ(gui.dialogFileName(), path);
+    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_FALSE(files.IsTextModified());
+    expectNoMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OddFile, ::testing::ValuesIn(oddFiles), rowName<OddFileRow>);
 
 struct CommandLineRow {
     const char* name;

@@ -12,8 +12,8 @@
 
 inline void PrintTo(FileError error, std::ostream* out)
 {
-    static constexpr const char* names[] = {"None",     "NotFound",    "PermissionDenied",
-                                            "DiskFull", "IsDirectory", "Io"};
+    static constexpr const char* names[] = {"None",           "NotFound", "PermissionDenied", "DiskFull",
+                                            "IsDirectory",    "NotRegularFile", "TooLarge", "Io"};
     *out << names[static_cast<int>(error)];
 }
 

@@ -422,6 +422,9 @@ TEST_F(SafeFileWriterTest, NewFileBesideAReadOnlyOneIsWritten)
 
 TEST_F(SafeFileWriterTest, RefusesPathsThatCannotHoldAFile)
 {
+    // A pipe would once have been replaced by a file; so would a device node.
+    const QString pipe = m_dir.filePath("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     const struct {
         const char* name;
         QString path;
@@ -430,11 +433,15 @@ TEST_F(SafeFileWriterTest, RefusesPathsThatCannotHoldAFile)
         {"directory", m_dir.path(), FileError::IsDirectory},
         {"missing-folder", m_dir.filePath("missing/doc.txt"), FileError::NotFound},
         {"folder-is-a-file", m_path + "/doc.txt", FileError::NotFound},
+        {"pipe", pipe, FileError::NotRegularFile},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(writeFileSafely(row.path, newBytes), row.expected);
     }
+    struct stat status = {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_EQ(contentsOf(m_path), oldBytes);
     expectNoLeftovers();
 }

@@ -13,6 +13,10 @@ class EditBox : public QsciScintilla {
 public:
     explicit EditBox(QWidget* parent);
 
+    // Scintilla's positions are 32-bit here, and when its buffer fills it grows by up to a third of
+    // its size. A text of 1.25 GiB leaves room for that growth, and for what the user adds, below 2 GiB.
+    static constexpr qsizetype capacity = qsizetype(5) << 28;
+
     void setEventHandler(GuiEvents* events) { m_events = events; }
 
     void beginLoad(qsizetype utf8SizeHint);
