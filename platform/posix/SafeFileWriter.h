@@ -8,8 +8,9 @@
 
 // Replaces the file at path with bytes so that a failed save never damages the old file.
 // A symlink is followed to its final target. A target that is not a regular file, that has no
-// write permission bit, or that this process may not write, is refused and left as it is. Normally a hidden temporary file in the same
-// folder is written, synced and renamed over the target, and the folder is synced. A file
+// write permission bit, or that this process may not write, is refused and left as it is.
+// Normally a hidden temporary file in the same folder is written, synced and renamed over the
+// target, and the folder is synced. A file
 // with several hard links, or one whose folder refuses new files, is written in place after
 // a synced backup copy, which restores it if the write fails. On failure the old file is
 // intact and no temporary or backup file is left. One exception is a failed folder sync after
