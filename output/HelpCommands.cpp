@@ -3,6 +3,8 @@
 #include "VersionInfo.h"
 #include "platform/MessageBox.h"
 
+#include <QUrl>
+
 HelpCommands::HelpCommands(PlatformServices& platform)
     : m_gui(platform.gui)
     , m_system(platform.system)
@@ -30,5 +32,10 @@ void HelpCommands::ShowAbout()
 QString HelpCommands::forumAddress()
 {
     const QString address = m_system.readSettingsItem(QStringLiteral("关于"), QStringLiteral("论坛地址")).trimmed();
-    return address.isEmpty() ? QString::fromUtf8(VersionInfo::defaultForumAddress) : address;
+    // The address is handed to the desktop to open, so it must be a web page: anything else in the
+    // settings file, such as a local program or a script, could run in the user's name.
+    const QUrl url(address, QUrl::StrictMode);
+    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    const bool webPage = url.isValid() && web && !url.host().isEmpty();
+    return webPage ? address : QString::fromUtf8(VersionInfo::defaultForumAddress);
 }

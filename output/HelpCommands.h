@@ -9,7 +9,7 @@ public:
 
     void ShowUsage();
     // Names the product and its authors and offers to open the forum page, whose address the
-    // settings file may override.
+    // settings file may override with an http: or https: address.
     void ShowAbout();
 
 private:

@@ -11,7 +11,6 @@ const QString barHidden = QStringLiteral("1");
 constexpr int frameAllowance = 31;
 constexpr int barHeightAllowance = 16;
 constexpr int topBelowBar = 17;
-constexpr double largestHeight = 100000;
 } // namespace
 
 ButtonBar::ButtonBar(PlatformServices& platform)
@@ -51,10 +50,10 @@ void ButtonBar::HideButtonBar()
     bool isNumber = false;
     const QString stored = m_platform.system.readSettingsItem(SettingsItems::窗口大小, SettingsItems::现行状态);
     const double value = stored.toDouble(&isNumber);
-    // A missing or broken value would give the box no height and hide the whole text; one taller than
-    // any screen is broken too.
-    const int height = isNumber && value >= 1 && value <= largestHeight ? static_cast<int>(value)
-                                                                        : gui.clientSize().height();
+    const int clientHeight = gui.clientSize().height();
+    // A missing or broken value would give the box no height and hide the whole text. One taller than
+    // the client area, saved before the window was made smaller, would push the last lines out of it.
+    const int height = isNumber && value >= 1 ? static_cast<int>(std::min(value, double(clientHeight))) : clientHeight;
     QRect box = gui.controlGeometry(Form::编辑框1);
     box.setTop(0);
     box.setHeight(height);

@@ -79,6 +79,17 @@ TEST(HelpCommandsTest, AboutOpensTheForumPageOnlyOnYes)
             {"https://example.org/论坛"}},
         {"blank-setting-falls-back-to-the-default", "[关于]\r\n论坛地址= \r\n", MessageBoxResult::Yes,
             {defaultAddress}},
+        {"http-address-is-opened", "[关于]\r\n论坛地址=http://example.org/bbs\r\n", MessageBoxResult::Yes,
+            {"http://example.org/bbs"}},
+        // Any address in the settings file was once handed to the desktop to open.
+        {"script-address-falls-back-to-the-default", "[关于]\r\n论坛地址=javascript:alert(1)\r\n",
+            MessageBoxResult::Yes, {defaultAddress}},
+        {"local-file-falls-back-to-the-default", "[关于]\r\n论坛地址=file:///etc/passwd\r\n",
+            MessageBoxResult::Yes, {defaultAddress}},
+        {"program-path-falls-back-to-the-default", "[关于]\r\n论坛地址=/usr/bin/xterm\r\n", MessageBoxResult::Yes,
+            {defaultAddress}},
+        {"web-scheme-without-host-falls-back-to-the-default", "[关于]\r\n论坛地址=https:evil\r\n",
+            MessageBoxResult::Yes, {defaultAddress}},
         {"no-opens-nothing", "", MessageBoxResult::No, {}},
         {"closed-box-opens-nothing", "", MessageBoxResult::Cancel, {}},
     };

@@ -50,12 +50,28 @@ TEST(ButtonBar, ShowAndHideFollowTheBarField)
          true, boxBelowBar, QString(), heightSaved},
         {"f6-at-start-only-hides", [](StartedProgram& app) { app.program.onEditKeyDown(F6); }, false, fullBox,
          QStringLiteral("1"), {}},
+        // The client area of a 463-pixel-high window whose frame takes the 31 pixels F5 allows for.
         {"f5-then-f6-restores-saved-height",
          [](StartedProgram& app) {
+             app.gui.client = QSize(417, 432);
              app.program.onEditKeyDown(F5);
              app.program.onEditKeyDown(F6);
          },
          false, QRect(1, 0, 417, 432), QStringLiteral("1"), heightSaved},
+        // F5 in a tall window that was then made smaller once pushed the last lines out of the window.
+        {"saved-height-taller-than-the-window-gives-client-height",
+         [](StartedProgram& app) {
+             app.gui.client = QSize(417, 800);
+             app.gui.outerHeight = 839;
+             app.program.onMainWindowResized();
+             app.program.onEditKeyDown(F5);
+             app.gui.client = QSize(417, 300);
+             app.gui.outerHeight = 339;
+             app.program.onMainWindowResized();
+             app.program.onEditKeyDown(F6);
+         },
+         false, QRect(1, 0, 417, 300), QStringLiteral("1"),
+         GbkCodec::toGbk(QStringLiteral("[窗口大小]\r\n现行状态=808\r\n"))},
         {"saved-height-removed-by-hand-gives-client-height",
          [](StartedProgram& app) {
              app.program.onEditKeyDown(F5);

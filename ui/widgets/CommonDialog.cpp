@@ -5,8 +5,11 @@
 #include <QFontDialog>
 
 namespace {
-const QStringList fileFilters{QStringLiteral("文本文件(*.txt)"), QStringLiteral("批处理文件(*.bat)"),
-                              QStringLiteral("所有文件(*.*)")};
+// Each filter is the text the user sees followed by the patterns that apply; the dialog shows only
+// what comes before the last parenthesised list. On Windows "*.*" matches every file, but here it
+// would hide the many files without a dot, such as README and Makefile, so all files is "*".
+const QStringList fileFilters{QStringLiteral("文本文件(*.txt)(*.txt)"),
+                              QStringLiteral("批处理文件(*.bat)(*.bat)"), QStringLiteral("所有文件(*.*)(*)")};
 } // namespace
 
 CommonDialog::CommonDialog(const QString& name, QWidget* parent)
@@ -21,6 +24,7 @@ bool CommonDialog::runFileDialog(FileDialogKind kind, const QString& title)
     // Qt's own dialog, so it speaks Chinese through Qt's translations on every desktop.
     QFileDialog dialog(m_parent, title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(fileFilters);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (kind == FileDialogKind::Open) {
