@@ -16,3 +16,8 @@
 // is still reported as an Io error.
 FileError writeFileSafely(const QString& path, QByteArrayView bytes,
                           const FileSystemCalls& calls = FileSystemCalls::real());
+
+// Who may read a file that the save creates. An existing file keeps its own permission bits.
+enum class NewFileMode { AsUmaskAllows, OwnerOnly };
+FileError writeFileSafely(const QString& path, QByteArrayView bytes, NewFileMode newFileMode,
+                          const FileSystemCalls& calls = FileSystemCalls::real());

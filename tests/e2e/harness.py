@@ -30,7 +30,7 @@ _LSAN_SUPPRESSIONS = os.path.normpath(
     os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp"))
 
 
-def _wait_until(check, timeout, what):
+def wait_until(check, timeout, what):
     deadline = time.monotonic() + timeout
     while True:
         result = check()
@@ -220,9 +220,9 @@ class Session:
             ids = self._run(argv, check=False).split()
             return ids[0] if ids else None
 
-        self.window = _wait_until(found, timeout, "the program's window")
+        self.window = wait_until(found, timeout, "the program's window")
         self._run(["xdotool", "windowactivate", "--sync", self.window], check=False)
-        _wait_until(lambda: self._run(["xdotool", "getwindowfocus"], check=False).strip()
+        wait_until(lambda: self._run(["xdotool", "getwindowfocus"], check=False).strip()
                     == self.window, timeout, "the window to take the focus")
         return self.window
 
@@ -311,7 +311,7 @@ class Session:
             self.env, self._log("xclip.log"), stdin=subprocess.PIPE)
         self._clipboard_server.stdin.write(text.encode("utf-8"))
         self._clipboard_server.stdin.close()
-        _wait_until(lambda: self.clipboard() == text, TIMEOUT, "xclip to own the clipboard")
+        wait_until(lambda: self.clipboard() == text, TIMEOUT, "xclip to own the clipboard")
 
     def wait_clipboard_change(self, old, timeout=5.0):
         """Waits until the clipboard no longer holds `old`; returns what it holds."""
@@ -321,6 +321,17 @@ class Session:
             if now != old or time.monotonic() >= deadline:
                 return now
             time.sleep(POLL)
+
+    def copy_all(self, sentinel="clipboard-sentinel-剪贴板"):
+        """Selects the whole text with Ctrl+A, copies it with Ctrl+C, and
+        returns the clipboard's text.
+
+        With nothing selected a copy may leave the clipboard alone, so the
+        sentinel comes back for an empty text.
+        """
+        self.set_clipboard(sentinel)
+        self.key("ctrl+a", "ctrl+c")
+        return self.wait_clipboard_change(sentinel)
 
     # Screenshots.
 
