@@ -10,7 +10,7 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   exit 1
 fi
 
-scripts/ensure-packages.sh
+scripts/ensure-packages.sh run
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/release --target vantello -j2
 exec build/release/app/vantello "$@"

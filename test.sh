@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# Builds and runs every test three ways:
-#   build/test   RelWithDebInfo, all ctest cases, end-to-end ones included;
-#   build/asan   the same with AddressSanitizer and UBSan;
-#   build/fuzz   each libFuzzer target (clang) for FUZZ_SECONDS seconds.
+# Builds Vantello and runs its tests.
+#   ./test.sh          the everyday run: the plain build (build/test) and its unit,
+#                      logic, widget and end-to-end tests.
+#   ./test.sh --full   everything: the plain build's tests (end-to-end ones run under
+#                      the sanitizers instead), the kill-during-save rounds, the wine
+#                      and install checks; the ASan+UBSan build (build/asan) with its
+#                      end-to-end tests; each libFuzzer target for FUZZ_SECONDS seconds.
+# Each level is a ctest label (unit, logic, widget, e2e, crash, wine, install), so
+# one can also be run by hand: ctest --test-dir build/test -L widget
 # Exits non-zero when anything fails and ends with one summary line.
 set -uo pipefail
 cd "$(dirname "$0")"
 root=$PWD
 fuzz_seconds=${FUZZ_SECONDS:-30}
 
-scripts/ensure-packages.sh || exit 1
+full=false
+case ${1:-} in
+"") ;;
+--full) full=true ;;
+*)
+  echo "usage: $0 [--full]" >&2
+  exit 2
+  ;;
+esac
+
+if $full; then
+  scripts/ensure-packages.sh full || exit 1
+else
+  scripts/ensure-packages.sh test || exit 1
+fi
 
 passed=0
 failed=0
@@ -43,7 +62,7 @@ build_tree() {
 run_ctest() {
   local dir=$1 log=$1/ctest.log
   shift
-  echo "== $dir: ctest (at $(elapsed))"
+  echo "== $dir: ctest $* (at $(elapsed))"
   ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 300 -j2 "$@" | tee "$log"
   local status=${PIPESTATUS[0]}
   local summary
@@ -59,35 +78,16 @@ run_ctest() {
   fi
 }
 
-if build_tree build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON; then
-  run_ctest build/test
-fi
-
-# These run no sanitized code of ours (the Windows pieces under wine, the install
-# checks), or only repeat under the sanitizers what the plain build proves (the
-# fifty kill-during-save rounds), at several minutes each.
-not_under_sanitizers='^(windows_registry_under_wine|install_.*|e2e\.test_save_crash)$'
-
-if build_tree build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVANTELLO_SANITIZE=ON; then
-  # Stop at the first report so that a test fails on it; leaks inside system
-  # libraries are listed in tests/lsan.supp.
-  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
-    run_ctest build/asan -E "$not_under_sanitizers"
-fi
-
-if build_tree build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLO_FUZZ=ON -DBUILD_TESTING=OFF \
-     -DCMAKE_CXX_COMPILER=clang++; then
+run_fuzzers() {
   mkdir -p build/fuzz/artifacts
   for source in tests/fuzz/fuzz_*.cpp; do
     [[ -e $source ]] || continue
+    local name binary corpus seeds=()
     name=$(basename "$source" .cpp)
     binary=build/fuzz/tests/fuzz/$name
     corpus=build/fuzz/corpus/$name
     mkdir -p "$corpus"
     # A checked-in seed corpus, when there is one, is read but never written.
-    seeds=()
     [[ -d tests/fuzz/corpus/$name ]] && seeds=("tests/fuzz/corpus/$name")
     echo "== fuzz: $name for ${fuzz_seconds} s (at $(elapsed))"
     if UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -101,6 +101,38 @@ if build_tree build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLO_FUZZ=ON -D
       fail "fuzz: $name failed; input and log under build/fuzz"
     fi
   done
+}
+
+# ccache, when it is there, makes a re-run rebuild only what changed.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+if build_tree build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "${launcher[@]}"; then
+  if $full; then
+    # The end-to-end tests run once, in the sanitized build below.
+    run_ctest build/test -LE '^e2e$'
+  else
+    run_ctest build/test -LE '^(crash|wine|install)$'
+  fi
+fi
+
+if $full; then
+  if build_tree build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVANTELLO_SANITIZE=ON \
+       "${launcher[@]}"; then
+    # The Windows pieces under wine and the install checks run no sanitized code of ours, and the
+    # kill-during-save rounds repeat what the plain build proves at several minutes each. Stop at
+    # the first report so that a test fails on it; leaks inside system libraries are listed in
+    # tests/lsan.supp.
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+      run_ctest build/asan -LE '^(crash|wine|install)$'
+  fi
+
+  if build_tree build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLO_FUZZ=ON -DBUILD_TESTING=OFF \
+       -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}"; then
+    run_fuzzers
+  fi
 fi
 
 echo

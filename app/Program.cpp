@@ -11,7 +11,8 @@ const QString trayTooltip = QStringLiteral("Vantello");
 Program::Program(PlatformServices& platform)
     : m_platform(platform)
     , m_textFiles(platform, m_state)
-    , m_fileCommands(platform, m_state, m_textFiles)
+    , m_recovery(platform, m_textFiles)
+    , m_fileCommands(platform, m_state, m_textFiles, m_recovery)
     , m_editCommands(platform)
     , m_appearance(platform)
     , m_buttonBar(platform)
@@ -35,7 +36,8 @@ void Program::onMainWindowCreated()
     gui.applyVisualStyle(themedStyle);
     gui.showTrayIcon(trayTooltip);
     m_state.CommandLineArgs = m_platform.system.commandLineArgs();
-    if (!m_state.CommandLineArgs.isEmpty())
+    // Text recovered from a crash takes the place of the command-line file.
+    if (!m_recovery.OfferRecovery() && !m_state.CommandLineArgs.isEmpty())
         m_textFiles.ShowCommandLineFile(m_state.CommandLineArgs.constFirst());
     gui.setFieldText(Form::编辑框4, QStringLiteral("1"));
 }
@@ -64,6 +66,7 @@ void Program::onEditTextChanged()
 {
     m_platform.gui.touchEditBox();
     m_fileCommands.OnTextChanged();
+    m_recovery.OnTextChanged();
 }
 
 void Program::onButtonClicked(const QString& button)
@@ -80,4 +83,6 @@ void Program::onTimerTick(const QString& timer)
 {
     if (timer == Form::时钟2)
         m_fileCommands.ResaveTimerTick();
+    else if (timer == Form::恢复时钟)
+        m_recovery.OnTimerTick();
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "document/FileCommands.h"
+#include "document/Recovery.h"
 #include "document/TextFiles.h"
 #include "editing/Appearance.h"
 #include "editing/EditCommands.h"
@@ -35,6 +36,7 @@ private:
     PlatformServices& m_platform;
     AppState m_state;
     TextFiles m_textFiles;
+    Recovery m_recovery;
     FileCommands m_fileCommands;
     EditCommands m_editCommands;
     Appearance m_appearance;

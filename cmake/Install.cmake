@@ -28,6 +28,8 @@ install(TARGETS vantello RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${data_out}/vantello.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${data_out}/org.vantello.Vantello.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${data_out}/vantello.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The licence, where Debian looks for a package's copyright.
+install(FILES ${data_dir}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantello)
 
 # The icons that assets/ renders, in the hicolor theme under the name the desktop entry uses.
 set(hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

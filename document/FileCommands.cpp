@@ -3,11 +3,12 @@
 #include "platform/FormNames.h"
 #include "platform/MessageBox.h"
 
-FileCommands::FileCommands(PlatformServices& platform, AppState& state, TextFiles& files)
+FileCommands::FileCommands(PlatformServices& platform, AppState& state, TextFiles& files, Recovery& recovery)
     : m_gui(platform.gui)
     , m_system(platform.system)
     , m_state(state)
     , m_files(files)
+    , m_recovery(recovery)
 {
 }
 
@@ -42,6 +43,8 @@ bool FileCommands::OnCloseQuery()
     if (ConfirmSaveChanges() != 0)
         return false;
     m_gui.stopTimer(Form::时钟2);
+    // Saved, or dropped by the user's 否: either way the text needs no recovery copy.
+    m_recovery.DiscardCopy();
     return true;
 }
 
@@ -119,11 +122,13 @@ void FileCommands::ResaveTimerTick()
     m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxFlags::OkStop, QStringLiteral("错误"));
 }
 
+// The text now matches its file, or was replaced: nothing waits to be saved or recovered.
 void FileCommands::settleAutosave()
 {
     m_gui.stopTimer(Form::时钟2);
     m_policy.reset();
     m_autosaveFailureShown = false;
+    m_recovery.DiscardCopy();
 }
 
 bool FileCommands::autosaveApplies() const

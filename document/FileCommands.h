@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "document/AutosavePolicy.h"
+#include "document/Recovery.h"
+#include "document/SaveDelay.h"
 #include "document/TextFiles.h"
 #include "platform/PlatformServices.h"
 
@@ -9,7 +10,7 @@
 // the autosave that the first Save or Save As switches on.
 class FileCommands {
 public:
-    FileCommands(PlatformServices& platform, AppState& state, TextFiles& files);
+    FileCommands(PlatformServices& platform, AppState& state, TextFiles& files, Recovery& recovery);
 
     // 0 to go on, 1 to stop: the user cancelled, or the save they asked for did not happen.
     // A pending autosave is written first; the user is asked only about text still unsaved.
@@ -31,7 +32,9 @@ private:
     SystemServices& m_system;
     AppState& m_state;
     TextFiles& m_files;
-    AutosavePolicy m_policy;
+    Recovery& m_recovery;
+    // About a second after typing pauses, and no later than ten seconds after the first unsaved change.
+    SaveDelay m_policy{1000, 10000};
     bool m_autosaveArmed = false;
     bool m_autosaveFailureShown = false;
     bool m_closeApproved = false;

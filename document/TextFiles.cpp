@@ -1,6 +1,7 @@
 #include "document/TextFiles.h"
 
 #include "document/GbkCodec.h"
+#include "document/RecoveryCopy.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -94,6 +95,20 @@ void TextFiles::NewText()
 FileError TextFiles::ResaveTextFile()
 {
     return writeText(m_state.CurrentFileName);
+}
+
+void TextFiles::ShowRecoveredText(const RecoveryCopy& copy)
+{
+    m_gui.beginEditorLoad(copy.text.size());
+    m_gui.appendEditorText(copy.text);
+    m_gui.endEditorLoad();
+    m_gui.markEditorModified();
+    m_encoding = copy.encoding;
+    m_state.CurrentFileName = copy.filePath;
+    if (copy.filePath.isEmpty())
+        return;
+    m_gui.setWindowTitle(titleFor(copy.filePath));
+    m_gui.setDialogFileName(copy.filePath);
 }
 
 FileError TextFiles::showFile(const QString& path)

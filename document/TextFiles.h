@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct RecoveryCopy;
+
 // Whether SaveTextFile was handed the target, or should use CurrentFileName (asking when there is none).
 enum class PathGiven { No, Yes };
 enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -32,6 +34,12 @@ public:
     // Writes the text to CurrentFileName with no dialog and no message. The modified flag is
     // cleared only when the file was written.
     FileError ResaveTextFile();
+    // Text brought back from a recovery copy: marked modified, and when it belonged to a file,
+    // CurrentFileName, the title and the file dialog name that file, so a save goes back to it.
+    void ShowRecoveredText(const RecoveryCopy& copy);
+
+    const QString& currentFileName() const { return m_state.CurrentFileName; }
+    TextEncoding encoding() const { return m_encoding; }
 
 private:
     // Puts the file's text in the edit box, or leaves the edit box as it was and says why not.

@@ -48,6 +48,9 @@ public:
     virtual void replaceSelection(const QString& text) = 0;
     virtual bool isEditorModified() const = 0;
     virtual void setEditorUnmodified() = 0;
+    // Marks the text modified although nothing was typed, such as text that is not what its file
+    // holds; it stays so, undo or not, until setEditorUnmodified or the next load.
+    virtual void markEditorModified() = 0;
     virtual void runEditCommand(EditCommand command) = 0;
     virtual void touchEditBox() = 0;
     virtual void setEditorFont(const FontSpec& font) = 0;
@@ -63,6 +66,8 @@ public:
     // 颜色选择器1: the colour the user picked, or nothing when cancelled.
     virtual std::optional<Colour> runColourPicker() = 0;
     virtual MessageBoxResult messageBox(const QString& text, int flags, const QString& title) = 0;
+    // A note that does not wait for the user: the program goes on while it is shown.
+    virtual void showNote(const QString& text, const QString& title) = 0;
 
     virtual QPoint mousePosition() const = 0;
     virtual void popupMenu(Popup popup, QPoint at) = 0;

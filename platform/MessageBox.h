@@ -6,6 +6,7 @@ constexpr int Ok = 0;
 constexpr int YesNo = 4;
 constexpr int OkStop = 16;
 constexpr int YesNoCancelQuestion = 35;
+constexpr int YesNoQuestion = 36;
 constexpr int YesNoExclamation = 52;
 constexpr int OkInformation = 64;
 } // namespace MessageBoxFlags

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/FileError.h"
+#include "platform/FileLock.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 struct FileReadResult {
     QByteArray bytes;
@@ -25,6 +28,23 @@ public:
     virtual FileReadResult readFile(const QString& path, qsizetype maxBytes) = 0;
     // Replaces the file whole, or leaves it as it was and says why.
     virtual FileError writeFile(const QString& path, QByteArrayView bytes) = 0;
+
+    // The program's own folder for state that outlives a run, private to the user and made when
+    // missing; "" when it cannot be made. Its files and the locks on them belong to the program.
+    virtual QString stateFolder(const QString& name) = 0;
+    // The names of the plain files in a folder.
+    virtual QStringList fileNamesIn(const QString& folder) = 0;
+    // The lock on the file at path, or null while another holder has it. It is dropped when the
+    // object goes, and by the system when the process ends, however it ends.
+    virtual std::unique_ptr<FileLock> tryLockFile(const QString& path) = 0;
+    virtual void removeFile(const QString& path) = 0;
+    // Work off the GUI thread, one job after another in the order asked: a file replaced whole (a
+    // new one readable by its owner only), reported afterwards through done on the GUI thread; a
+    // file removed. finishBackgroundWork returns once every job asked for has run.
+    virtual void writePrivateFileInBackground(const QString& path, QByteArray bytes,
+                                              std::function<void(FileError)> done) = 0;
+    virtual void removeFileInBackground(const QString& path) = 0;
+    virtual void finishBackgroundWork() = 0;
 
     // Items of the settings file; a missing file, section or key reads as "".
     virtual QString readSettingsItem(const QString& section, const QString& key) = 0;

@@ -1,29 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Vantello
-# need, and only those that are missing. When everything is present it checks
-# and returns at once, without touching the network.
+# Installs the Debian 12 packages one command needs, and only those that are
+# missing. When everything is present it checks and returns at once, without
+# touching the network.
+#   scripts/ensure-packages.sh run     building and running the editor (./run.sh)
+#   scripts/ensure-packages.sh test    the above, and the everyday tests (./test.sh)
+#   scripts/ensure-packages.sh full    the above, and the sanitizers, fuzzers, wine
+#                                      and packaging checks (./test.sh --full)
+#   scripts/ensure-packages.sh bench   the everyday set, and the peer editors the
+#                                      benchmarks compare against (bench/run.sh)
 set -euo pipefail
 
-packages=(
-  # Compilers and build tools; clang and its runtime build the fuzzers.
-  build-essential cmake ninja-build clang libclang-rt-14-dev
-  # Qt 6, QScintilla, Qt's own Chinese translations and the translation tools.
+# Each list holds only what its command adds to the one before it.
+run_packages=(
+  # Compiler and build tools.
+  build-essential cmake ninja-build
+  # Qt 6 and its Chinese translations, for 是 / 否 / 取消 in Qt's own dialogs.
   qt6-base-dev libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n
-  qt6-tools-dev qt6-l10n-tools
-  # Unit tests and benchmarks.
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # The icon is rendered from its SVG drawing at build time.
+  librsvg2-bin icoutils
   # A Song-style CJK font for 宋体.
   fonts-noto-cjk
-  # End-to-end tests: a virtual display, a window manager, keys, clipboard
-  # and screenshots.
-  xvfb openbox xdotool x11-xserver-utils xclip x11-utils imagemagick python3
-  # The icon, desktop entry, metadata and file-type checks.
-  librsvg2-bin icoutils poppler-utils desktop-file-utils appstream xdg-utils
-  libglib2.0-bin file man-db dpkg-dev
+)
+test_packages=(
+  # Unit tests, and ccache so that a re-run rebuilds only what changed.
+  libgtest-dev libgmock-dev ccache
+  # End-to-end tests: a virtual display, a window manager, keys, clipboard,
+  # screenshots and the iconv command.
+  xvfb openbox xdotool x11-xserver-utils xclip x11-utils imagemagick python3 libc-bin
+  # The desktop entry, metadata, file-type, printing and man-page checks.
+  poppler-utils desktop-file-utils appstream xdg-utils libglib2.0-bin file man-db dpkg-dev
+)
+full_packages=(
+  # The fuzzers and their runtime.
+  clang libclang-rt-14-dev
   # The Windows back end: cross-compiled with mingw-w64 and checked under wine.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine64
 )
+bench_packages=(
+  # The peers the opening benchmark measures beside the editor.
+  featherpad geany
+)
+
+case ${1:-} in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+full) packages=("${run_packages[@]}" "${test_packages[@]}" "${full_packages[@]}") ;;
+bench) packages=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+*)
+  echo "usage: $0 run|test|full|bench" >&2
+  exit 2
+  ;;
+esac
 
 # One dpkg-query for the whole list keeps the everything-present case quick.
 declare -A state=()

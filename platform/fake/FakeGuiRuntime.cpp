@@ -151,6 +151,11 @@ void FakeGuiRuntime::setEditorUnmodified()
     m_modified = false;
 }
 
+void FakeGuiRuntime::markEditorModified()
+{
+    m_modified = true;
+}
+
 void FakeGuiRuntime::runEditCommand(EditCommand command)
 {
     const QString selected = QString::fromUtf8(m_editor.mid(m_selectionStart, m_selectionEnd - m_selectionStart));
@@ -256,6 +261,11 @@ MessageBoxResult FakeGuiRuntime::messageBox(const QString& text, int flags, cons
     const MessageBoxResult answer = messageBoxAnswers.front();
     messageBoxAnswers.pop_front();
     return answer;
+}
+
+void FakeGuiRuntime::showNote(const QString& text, const QString& title)
+{
+    shownNotes.push_back({text, 0, title});
 }
 
 QPoint FakeGuiRuntime::mousePosition() const

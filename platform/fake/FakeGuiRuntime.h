@@ -30,6 +30,8 @@ public:
 
     std::deque<MessageBoxResult> messageBoxAnswers;
     std::vector<ShownMessage> shownMessages;
+    // Notes shown without waiting for the user; flags are always 0 here.
+    std::vector<ShownMessage> shownNotes;
     std::deque<std::optional<QString>> fileDialogAnswers;
     std::vector<FileDialogRun> fileDialogRuns;
     std::deque<std::optional<FontChoice>> fontDialogAnswers;
@@ -84,6 +86,7 @@ public:
     void replaceSelection(const QString& text) override;
     bool isEditorModified() const override;
     void setEditorUnmodified() override;
+    void markEditorModified() override;
     void runEditCommand(EditCommand command) override;
     void touchEditBox() override;
     void setEditorFont(const FontSpec& spec) override;
@@ -96,6 +99,7 @@ public:
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
     MessageBoxResult messageBox(const QString& text, int flags, const QString& title) override;
+    void showNote(const QString& text, const QString& title) override;
 
     QPoint mousePosition() const override;
     void popupMenu(Popup popup, QPoint at) override;

@@ -1,10 +1,12 @@
 #include "platform/fake/FakeSystemServices.h"
 
 #include "document/GbkCodec.h"
+#include "platform/posix/FileLocking.h"
 #include "platform/posix/FileReader.h"
 #include "platform/posix/SafeFileWriter.h"
 #include "settings/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <utility>
 
@@ -28,6 +30,65 @@ QByteArray FakeSystemServices::fileBytes(const QString& path) const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+void FakeSystemServices::runHeldBackgroundWork()
+{
+    for (const std::function<void()>& work : std::exchange(m_heldWork, {}))
+        work();
+}
+
+QString FakeSystemServices::stateFolder(const QString& name)
+{
+    const QString folder = pathOf(QStringLiteral("state/vantello/") + name);
+    if (!stateFolderUsable || !QDir().mkpath(folder))
+        return {};
+    return folder;
+}
+
+QStringList FakeSystemServices::fileNamesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+std::unique_ptr<FileLock> FakeSystemServices::tryLockFile(const QString& path)
+{
+    return ::tryLockFile(path);
+}
+
+void FakeSystemServices::removeFile(const QString& path)
+{
+    QFile::remove(path);
+}
+
+void FakeSystemServices::writePrivateFileInBackground(const QString& path, QByteArray bytes,
+                                                      std::function<void(FileError)> done)
+{
+    auto work = [this, path, bytes = std::move(bytes), done = std::move(done)] {
+        ++backgroundWrites;
+        const FileError error = failNextBackgroundWrite
+                                    ? std::exchange(failNextBackgroundWrite, std::nullopt).value()
+                                    : writeFileSafely(path, bytes, NewFileMode::OwnerOnly);
+        done(error);
+    };
+    if (holdBackgroundWork)
+        m_heldWork.push_back(std::move(work));
+    else
+        work();
+}
+
+void FakeSystemServices::removeFileInBackground(const QString& path)
+{
+    auto work = [path] { QFile::remove(path); };
+    if (holdBackgroundWork)
+        m_heldWork.push_back(std::move(work));
+    else
+        work();
+}
+
+void FakeSystemServices::finishBackgroundWork()
+{
+    runHeldBackgroundWork();
 }
 
 QStringList FakeSystemServices::commandLineArgs() const

@@ -44,7 +44,24 @@ public:
     QString programFile = QStringLiteral("vantello");
     std::vector<QString> openedWebPages;
 
+    // Background jobs run at once unless held; held ones run when released, or at finishBackgroundWork.
+    bool holdBackgroundWork = false;
+    void runHeldBackgroundWork();
+    // The next background write fails with this error, and leaves the file as it was.
+    std::optional<FileError> failNextBackgroundWrite;
+    int backgroundWrites = 0;
+    // Whether stateFolder() can make its folder.
+    bool stateFolderUsable = true;
+
     QStringList commandLineArgs() const override;
+    QString stateFolder(const QString& name) override;
+    QStringList fileNamesIn(const QString& folder) override;
+    std::unique_ptr<FileLock> tryLockFile(const QString& path) override;
+    void removeFile(const QString& path) override;
+    void writePrivateFileInBackground(const QString& path, QByteArray bytes,
+                                      std::function<void(FileError)> done) override;
+    void removeFileInBackground(const QString& path) override;
+    void finishBackgroundWork() override;
     FileReadResult readFile(const QString& path, qsizetype maxBytes) override;
     FileError writeFile(const QString& path, QByteArrayView bytes) override;
     QString readSettingsItem(const QString& section, const QString& key) override;
@@ -58,4 +75,5 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    std::vector<std::function<void()>> m_heldWork;
 };

@@ -106,8 +106,8 @@ private:
 
 class SafeSave {
 public:
-    SafeSave(const FileSystemCalls& calls, QByteArray target, QByteArrayView bytes)
-        : m_calls(calls), m_target(std::move(target)), m_bytes(bytes)
+    SafeSave(const FileSystemCalls& calls, QByteArray target, QByteArrayView bytes, NewFileMode newFileMode)
+        : m_calls(calls), m_target(std::move(target)), m_bytes(bytes), m_newFileMode(newFileMode)
     {
     }
 
@@ -136,8 +136,9 @@ public:
             return writeInPlace({folder, tempFolder});
 
         // Permission bits are set once the temporary file is written; a new file gets the
-        // same bits as any other program's new file.
-        const mode_t createMode = m_exists ? S_IRUSR | S_IWUSR : 0666;
+        // same bits as any other program's new file, unless it is to be private.
+        const bool shared = !m_exists && m_newFileMode == NewFileMode::AsUmaskAllows;
+        const mode_t createMode = shared ? 0666 : S_IRUSR | S_IWUSR;
         std::unique_ptr<ScratchFile> temp;
         if (const int error = createScratchFile(folder, createMode, temp); error != 0) {
             // The folder refuses new files, but the file itself may still be writable.
@@ -303,6 +304,7 @@ private:
     const FileSystemCalls& m_calls;
     QByteArray m_target;
     QByteArrayView m_bytes;
+    NewFileMode m_newFileMode;
     struct stat m_old = {};
     bool m_exists = false;
 };
@@ -311,8 +313,14 @@ private:
 
 FileError writeFileSafely(const QString& path, QByteArrayView bytes, const FileSystemCalls& calls)
 {
+    return writeFileSafely(path, bytes, NewFileMode::AsUmaskAllows, calls);
+}
+
+FileError writeFileSafely(const QString& path, QByteArrayView bytes, NewFileMode newFileMode,
+                          const FileSystemCalls& calls)
+{
     QByteArray target = QFile::encodeName(path);
     if (int error = 0; !resolveSymlinks(target, error))
         return fileErrorFromErrno(error);
-    return SafeSave(calls, std::move(target), bytes).run();
+    return SafeSave(calls, std::move(target), bytes, newFileMode).run();
 }

@@ -46,7 +46,10 @@ QMessageBox::Icon iconFor(int flags)
 
 MessageBoxResult showMessageBox(QWidget* parent, const QString& text, int flags, const QString& title)
 {
-    QMessageBox box(iconFor(flags), title, text, buttonsFor(flags), parent);
+    const QMessageBox::StandardButtons buttons = buttonsFor(flags);
+    QMessageBox box(iconFor(flags), title, text, buttons, parent);
+    // As on Windows, the first button is the default: Yes, or OK.
+    box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MessageBoxResult::Yes;
@@ -57,4 +60,12 @@ MessageBoxResult showMessageBox(QWidget* parent, const QString& text, int flags,
     default:
         return MessageBoxResult::Ok;
     }
+}
+
+void showNonModalNote(QWidget* parent, const QString& text, const QString& title)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }

@@ -134,12 +134,17 @@ void QtGuiRuntime::replaceSelection(const QString& text)
 
 bool QtGuiRuntime::isEditorModified() const
 {
-    return m_window->editBox()->isModified();
+    return m_window->editBox()->isTextModified();
 }
 
 void QtGuiRuntime::setEditorUnmodified()
 {
-    m_window->editBox()->setModified(false);
+    m_window->editBox()->setTextUnmodified();
+}
+
+void QtGuiRuntime::markEditorModified()
+{
+    m_window->editBox()->markTextModified();
 }
 
 void QtGuiRuntime::runEditCommand(EditCommand command)
@@ -218,6 +223,11 @@ std::optional<Colour> QtGuiRuntime::runColourPicker()
 MessageBoxResult QtGuiRuntime::messageBox(const QString& text, int flags, const QString& title)
 {
     return showMessageBox(m_window.get(), text, flags, title);
+}
+
+void QtGuiRuntime::showNote(const QString& text, const QString& title)
+{
+    showNonModalNote(m_window.get(), text, title);
 }
 
 QPoint QtGuiRuntime::mousePosition() const

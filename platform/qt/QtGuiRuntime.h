@@ -39,6 +39,7 @@ public:
     void replaceSelection(const QString& text) override;
     bool isEditorModified() const override;
     void setEditorUnmodified() override;
+    void markEditorModified() override;
     void runEditCommand(EditCommand command) override;
     void touchEditBox() override;
     void setEditorFont(const FontSpec& font) override;
@@ -51,6 +52,7 @@ public:
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
     MessageBoxResult messageBox(const QString& text, int flags, const QString& title) override;
+    void showNote(const QString& text, const QString& title) override;
 
     QPoint mousePosition() const override;
     void popupMenu(Popup popup, QPoint at) override;

@@ -1,12 +1,16 @@
 #include "platform/qt/QtSystemServices.h"
 
 #include "platform/SettingsLocation.h"
+#include "platform/posix/FileLocking.h"
 #include "platform/posix/FileReader.h"
 #include "platform/posix/SafeFileWriter.h"
+#include "platform/posix/StateFolder.h"
 #include "platform/xdg/XdgFileAssociation.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <utility>
@@ -22,6 +26,42 @@ QStringList QtSystemServices::commandLineArgs() const
     if (!arguments.isEmpty())
         arguments.removeFirst();
     return arguments;
+}
+
+QString QtSystemServices::stateFolder(const QString& name)
+{
+    return makeStateFolder(name);
+}
+
+QStringList QtSystemServices::fileNamesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+std::unique_ptr<FileLock> QtSystemServices::tryLockFile(const QString& path)
+{
+    return ::tryLockFile(path);
+}
+
+void QtSystemServices::removeFile(const QString& path)
+{
+    QFile::remove(path);
+}
+
+void QtSystemServices::writePrivateFileInBackground(const QString& path, QByteArray bytes,
+                                                    std::function<void(FileError)> done)
+{
+    m_backgroundWriter.writePrivateFile(path, std::move(bytes), std::move(done));
+}
+
+void QtSystemServices::removeFileInBackground(const QString& path)
+{
+    m_backgroundWriter.removeFile(path);
+}
+
+void QtSystemServices::finishBackgroundWork()
+{
+    m_backgroundWriter.finish();
 }
 
 FileReadResult QtSystemServices::readFile(const QString& path, qsizetype maxBytes)

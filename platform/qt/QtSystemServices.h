@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SystemServices.h"
+#include "platform/posix/BackgroundWriter.h"
 #include "platform/qt/SettingsFile.h"
 
 // The real system on Linux: POSIX files, the XDG settings file and file association, the local clock.
@@ -9,6 +10,14 @@ public:
     QtSystemServices();
 
     QStringList commandLineArgs() const override;
+    QString stateFolder(const QString& name) override;
+    QStringList fileNamesIn(const QString& folder) override;
+    std::unique_ptr<FileLock> tryLockFile(const QString& path) override;
+    void removeFile(const QString& path) override;
+    void writePrivateFileInBackground(const QString& path, QByteArray bytes,
+                                      std::function<void(FileError)> done) override;
+    void removeFileInBackground(const QString& path) override;
+    void finishBackgroundWork() override;
     FileReadResult readFile(const QString& path, qsizetype maxBytes) override;
     FileError writeFile(const QString& path, QByteArrayView bytes) override;
     QString readSettingsItem(const QString& section, const QString& key) override;
@@ -22,4 +31,5 @@ public:
 
 private:
     SettingsFile m_settings;
+    BackgroundWriter m_backgroundWriter;
 };

@@ -85,6 +85,7 @@ protected:
     PlatformServices platform{gui, system};
     AppState state;
     TextFiles files{platform, state};
-    FileCommands commands{platform, state, files};
+    Recovery recovery{platform, files};
+    FileCommands commands{platform, state, files, recovery};
     DocumentEvents events{commands};
 };

@@ -1,15 +1,18 @@
 """Runs Vantello in a private X session so end-to-end tests can drive it.
 
-A Session starts its own Xvfb and openbox with a private home folder, starts
-the program named by VANTELLO_BINARY, and works it the way a person would:
-keys, typed text, the clipboard, the window title and screenshots. Every
-process it starts is stopped when the session ends, whether the test passed
-or not, and also when the test runner is terminated.
+A Session gives the program a private home folder, starts the program named by
+VANTELLO_BINARY on a private display (Xvfb with openbox), and works it the way
+a person would: keys, typed text, the clipboard, the window title and
+screenshots. Every process it starts is stopped when the session ends, whether
+the test passed or not, and also when the test runner is terminated. The
+display is started by the first session of a test file and shared by the
+sessions after it; it stops when the test process ends.
 
 Only the Python standard library and the command-line tools Xvfb, openbox,
 xdotool, xmodmap, xclip, xprop and ImageMagick's import are used.
 """
 
+import atexit
 import os
 import shutil
 import subprocess
@@ -27,7 +30,7 @@ _LSAN_SUPPRESSIONS = os.path.normpath(
     os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp"))
 
 
-def _wait_until(check, timeout, what):
+def wait_until(check, timeout, what):
     deadline = time.monotonic() + timeout
     while True:
         result = check()
@@ -36,6 +39,71 @@ def _wait_until(check, timeout, what):
         if time.monotonic() >= deadline:
             raise TimeoutError(f"timed out after {timeout:g} s waiting for {what}")
         time.sleep(POLL)
+
+
+class _SharedDisplay:
+    """The one display of this test process, with the key map typed text needs."""
+
+    display = None
+    keyboard = None
+    _root = None
+
+    @classmethod
+    def get(cls, run, wait_idle):
+        if cls.display is None:
+            cls._root = tempfile.mkdtemp(prefix="vantello-e2e-display-")
+            env = _private_environment(cls._root)
+            display = Display(env, cls._root, cls._root)
+            try:
+                display.start()
+            except BaseException:
+                display.stop()
+                shutil.rmtree(cls._root, ignore_errors=True)
+                raise
+            cls.display = display
+            cls.keyboard = Keyboard(run, wait_idle)
+            atexit.register(cls._stop)
+        else:
+            cls.keyboard.attach(run, wait_idle)
+        return cls.display, cls.keyboard
+
+    @classmethod
+    def copy_logs(cls, folder):
+        for name in ("xvfb.log", "openbox.log"):
+            try:
+                shutil.copy(os.path.join(cls._root, name), folder)
+            except OSError:
+                pass
+
+    @classmethod
+    def _stop(cls):
+        cls.display.stop()
+        shutil.rmtree(cls._root, ignore_errors=True)
+
+
+def _private_environment(root):
+    """The environment with private home and XDG folders under `root`."""
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                 "SESSION_MANAGER", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                 "QT_QPA_PLATFORM", "QT_IM_MODULE", "XMODIFIERS", "LANGUAGE"):
+        env.pop(name, None)
+    for name, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"),
+                      ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"),
+                      ("XDG_STATE_HOME", "state"), ("XDG_RUNTIME_DIR", "runtime")):
+        path = os.path.join(root, sub)
+        os.mkdir(path, 0o700)
+        env[name] = path
+    # zh_CN.UTF-8 may not be generated on the machine; C.UTF-8 always is,
+    # and it is all that Chinese file names, titles and typing need.
+    env["LANG"] = env["LC_ALL"] = "C.UTF-8"
+    env["QT_QPA_PLATFORM"] = "xcb"
+    env["NO_AT_BRIDGE"] = "1"
+    lsan = env.get("LSAN_OPTIONS", "")
+    if "suppressions=" not in lsan:
+        env["LSAN_OPTIONS"] = ":".join(
+            part for part in (lsan, "suppressions=" + _LSAN_SUPPRESSIONS) if part)
+    return env
 
 
 class Session:
@@ -52,7 +120,7 @@ class Session:
         self.artifacts = None
         self.program = None
         self.window = None
-        self.keyboard = Keyboard(self._run, self.wait_idle)
+        self.keyboard = None
         self._display = None
         self._clipboard_server = None
         self._kept = set()
@@ -67,9 +135,10 @@ class Session:
         os.makedirs(self.artifacts)
         self._root = tempfile.mkdtemp(prefix="vantello-e2e-")
         try:
-            self.env = self._private_environment()
-            self._display = Display(self.env, self.artifacts, self._root)
-            self._display.start()
+            self.env = _private_environment(self._root)
+            self.home = self.env["HOME"]
+            self._display, self.keyboard = _SharedDisplay.get(self._run, self.wait_idle)
+            self.env["DISPLAY"] = self._display.env["DISPLAY"]
         except BaseException:
             self._shut_down()
             raise
@@ -78,44 +147,19 @@ class Session:
     def __exit__(self, exc_type, exc, tb):
         failed = exc_type is not None
         try:
-            if failed and self._display.number is not None:
+            if failed and self._display is not None:
                 self._try_screenshot("failure")
+                _SharedDisplay.copy_logs(self.artifacts)
         finally:
             self._shut_down()
             self._tidy_artifacts(failed)
         return False
 
-    def _private_environment(self):
-        env = dict(os.environ)
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
-                     "SESSION_MANAGER", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
-                     "QT_QPA_PLATFORM", "QT_IM_MODULE", "XMODIFIERS", "LANGUAGE"):
-            env.pop(name, None)
-        for name, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"),
-                          ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"),
-                          ("XDG_RUNTIME_DIR", "runtime")):
-            path = os.path.join(self._root, sub)
-            os.mkdir(path, 0o700)
-            env[name] = path
-        self.home = env["HOME"]
-        # zh_CN.UTF-8 may not be generated on the machine; C.UTF-8 always is,
-        # and it is all that Chinese file names, titles and typing need.
-        env["LANG"] = env["LC_ALL"] = "C.UTF-8"
-        env["QT_QPA_PLATFORM"] = "xcb"
-        env["NO_AT_BRIDGE"] = "1"
-        lsan = env.get("LSAN_OPTIONS", "")
-        if "suppressions=" not in lsan:
-            env["LSAN_OPTIONS"] = ":".join(
-                part for part in (lsan, "suppressions=" + _LSAN_SUPPRESSIONS) if part)
-        return env
-
     def _shut_down(self):
-        # The display goes last, so that its clients end before it does.
+        # The display stays for the next session; its clients end here.
         for proc in (self.program, self._clipboard_server):
             if proc is not None:
                 processes.stop(proc)
-        if self._display is not None:
-            self._display.stop()
         shutil.rmtree(self._root, ignore_errors=True)
 
     def _tidy_artifacts(self, failed):
@@ -176,9 +220,9 @@ class Session:
             ids = self._run(argv, check=False).split()
             return ids[0] if ids else None
 
-        self.window = _wait_until(found, timeout, "the program's window")
+        self.window = wait_until(found, timeout, "the program's window")
         self._run(["xdotool", "windowactivate", "--sync", self.window], check=False)
-        _wait_until(lambda: self._run(["xdotool", "getwindowfocus"], check=False).strip()
+        wait_until(lambda: self._run(["xdotool", "getwindowfocus"], check=False).strip()
                     == self.window, timeout, "the window to take the focus")
         return self.window
 
@@ -267,7 +311,7 @@ class Session:
             self.env, self._log("xclip.log"), stdin=subprocess.PIPE)
         self._clipboard_server.stdin.write(text.encode("utf-8"))
         self._clipboard_server.stdin.close()
-        _wait_until(lambda: self.clipboard() == text, TIMEOUT, "xclip to own the clipboard")
+        wait_until(lambda: self.clipboard() == text, TIMEOUT, "xclip to own the clipboard")
 
     def wait_clipboard_change(self, old, timeout=5.0):
         """Waits until the clipboard no longer holds `old`; returns what it holds."""
@@ -277,6 +321,17 @@ class Session:
             if now != old or time.monotonic() >= deadline:
                 return now
             time.sleep(POLL)
+
+    def copy_all(self, sentinel="clipboard-sentinel-剪贴板"):
+        """Selects the whole text with Ctrl+A, copies it with Ctrl+C, and
+        returns the clipboard's text.
+
+        With nothing selected a copy may leave the clipboard alone, so the
+        sentinel comes back for an empty text.
+        """
+        self.set_clipboard(sentinel)
+        self.key("ctrl+a", "ctrl+c")
+        return self.wait_clipboard_change(sentinel)
 
     # Screenshots.
 

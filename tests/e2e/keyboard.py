@@ -23,11 +23,19 @@ class Keyboard:
     """
 
     def __init__(self, run, wait_idle):
-        self._run = run
-        self._wait_idle = wait_idle
+        self.attach(run, wait_idle)
         self._spare = None
         self._key_of = {}
         self._pending = []
+
+    def attach(self, run, wait_idle):
+        """Sends the keys of a new program on the same display.
+
+        The bindings made so far stay in the display's key map, so they are
+        kept too.
+        """
+        self._run = run
+        self._wait_idle = wait_idle
 
     def press(self, *keys, delay=60):
         """Presses keys such as "ctrl+a" or "F3", one after the other."""

@@ -11,6 +11,7 @@ leave a truncated, empty or mixed file instead.
 import glob
 import os
 import random
+import shutil
 import signal
 import time
 import unittest
@@ -69,6 +70,9 @@ class SaveCrashTest(unittest.TestCase):
                 killed_inside_save += bool(leftovers)
                 for leftover in leftovers:
                     os.unlink(leftover)
+                # A copy of text typed since the last save may be left too; each round starts
+                # as a first start would, with nothing to recover.
+                shutil.rmtree(os.path.join(s.env["XDG_STATE_HOME"], "vantello"), ignore_errors=True)
             print(f"\n{ROUNDS} rounds (seed {seed}): {killed_inside_save} killed inside a save",
                   flush=True)
 

@@ -29,6 +29,7 @@ expected_files() {
     echo share/applications/vantello.desktop
     echo share/metainfo/org.vantello.Vantello.metainfo.xml
     echo share/man/man1/vantello.1.gz
+    echo share/doc/vantello/copyright
     for size in 16 32 48 64 96 128 256; do
         echo "share/icons/hicolor/${size}x${size}/apps/vantello.png"
     done
@@ -80,6 +81,10 @@ deb)
     # The package holds exactly the installed tree, under /usr.
     diff <(dpkg-deb -c "$package" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort) \
         <(expected_files | sort)
+
+    # It carries the project's licence.
+    dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/vantello/copyright |
+        grep -qx 'License: GPL-3.0-or-later'
 
     # Its dependencies resolve on this machine, without installing anything.
     apt-get install --simulate --no-install-recommends "$package" >/dev/null

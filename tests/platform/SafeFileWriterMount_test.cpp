@@ -68,7 +68,7 @@ TEST_F(SafeFileWriterMountTest, ReadOnlyFileSystemKeepsOldFile)
         const QString folder = makeFolder(row.name);
         ScopedMount mount = ScopedMount::tmpfs(folder);
         if (!mount.isMounted())
-            GTEST_SKIP() << "cannot mount a tmpfs here (" << mount.failure() << ")";
+            GTEST_SKIP() << "mounting a tmpfs needs root (" << mount.failure() << ")";
         const QString path = folder + '/' + m_name;
         createFile(path, row.links);
         ASSERT_TRUE(mount.remountReadOnly());
@@ -87,7 +87,7 @@ TEST_F(SafeFileWriterMountTest, FullDiskKeepsOldFile)
         const QString folder = makeFolder(row.name);
         ScopedMount mount = ScopedMount::tmpfs(folder, "size=1m");
         if (!mount.isMounted())
-            GTEST_SKIP() << "cannot mount a tmpfs here (" << mount.failure() << ")";
+            GTEST_SKIP() << "mounting a tmpfs needs root (" << mount.failure() << ")";
         const QString path = folder + '/' + m_name;
         createFile(path, row.links);
 
@@ -105,7 +105,7 @@ TEST_F(SafeFileWriterMountTest, ReadOnlyFolderWithWritableFileIsWrittenInPlace)
     const QString shownFolder = makeFolder("shown");
     ScopedMount writable = ScopedMount::tmpfs(writableFolder);
     if (!writable.isMounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here (" << writable.failure() << ")";
+        GTEST_SKIP() << "mounting a tmpfs needs root (" << writable.failure() << ")";
     ScopedMount shown = ScopedMount::tmpfs(shownFolder);
     ASSERT_TRUE(shown.isMounted()) << shown.failure();
     const QString source = writableFolder + '/' + m_name;

@@ -292,6 +292,8 @@ TEST_F(HardLinkTest, FailedRestoreKeepsBackup)
 
 TEST_F(SafeFileWriterTest, KeepsModeOwnerAndGroup)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another owner and group; run as root to check them";
     const QByteArray path = QFile::encodeName(m_path);
     ASSERT_EQ(::chmod(path.constData(), 0640), 0);
     ASSERT_EQ(::chown(path.constData(), 4321, 8765), 0);

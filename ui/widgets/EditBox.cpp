@@ -84,11 +84,18 @@ void EditBox::endLoad()
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_SETSAVEPOINT);
+    m_markedModified = false;
     SendScintilla(SCI_GOTOPOS, 0UL);
     if (m_strikeout)
         strikeWholeText();
     // Scintilla now wraps in idle time, so the window stays responsive on large files.
     applyWrap(m_mode == ScrollBarMode::VerticalOnly);
+}
+
+void EditBox::setTextUnmodified()
+{
+    m_markedModified = false;
+    setModified(false);
 }
 
 QByteArrayView EditBox::textView() const

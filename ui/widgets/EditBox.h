@@ -23,6 +23,10 @@ public:
     void appendText(QByteArrayView utf8);
     void endLoad();
     QByteArrayView textView() const;
+    // Scintilla's save point, and a mark for text that differs from its file though nothing was typed.
+    bool isTextModified() const { return m_markedModified || isModified(); }
+    void setTextUnmodified();
+    void markTextModified() { m_markedModified = true; }
     void replaceSelectedText(const QString& text);
     void applyFont(const FontSpec& spec);
     void applyTextColour(const QColor& colour);
@@ -48,6 +52,7 @@ private:
     GuiEvents* m_events = nullptr;
     ScrollBarMode m_mode = ScrollBarMode::VerticalOnly;
     bool m_strikeout = false;
+    bool m_markedModified = false;
     QFont m_font;
     long m_loadEventMask = 0;
 };

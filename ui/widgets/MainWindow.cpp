@@ -60,7 +60,7 @@ void MainWindow::createControls()
 
 void MainWindow::createComponents()
 {
-    for (const QString& name : {Form::时钟1, Form::时钟2}) {
+    for (const QString& name : {Form::时钟1, Form::时钟2, Form::恢复时钟}) {
         auto* timer = new QTimer(this);
         timer->setObjectName(name);
         timer->setSingleShot(true);

@@ -1,4 +1,4 @@
-#include "document/AutosavePolicy.h"
+#include "document/SaveDelay.h"
 #include "RowName.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +14,12 @@ struct ChangeRun {
     std::vector<int> delays;
 };
 
+// The autosave's timing: a one-second pause, at most ten seconds.
 class AutosaveDelays : public ::testing::TestWithParam<ChangeRun> {};
 
 TEST_P(AutosaveDelays, PauseOrDeadline)
 {
-    AutosavePolicy policy;
+    SaveDelay policy(1000, 10000);
     std::vector<int> delays;
     for (int at : GetParam().changesAt)
         delays.push_back(policy.delayAfterChange(start.addMSecs(at)));
@@ -36,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeRun{"clock-moved-forward-saves-at-once", {0, 3600000}, {1000, 0}}),
     rowName<ChangeRun>);
 
-TEST(AutosavePolicyTest, ResetStartsTheWaitAgain)
+TEST(SaveDelayTest, ResetStartsTheWaitAgain)
 {
-    AutosavePolicy policy;
+    SaveDelay policy(1000, 10000);
     policy.delayAfterChange(start);
     policy.reset();
     EXPECT_EQ(policy.delayAfterChange(start.addSecs(9)), 1000);

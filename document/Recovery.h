@@ -1,0 +1,62 @@
+#pragma once
+
+#include "document/SaveDelay.h"
+#include "platform/PlatformServices.h"
+
+#include <QSet>
+#include <memory>
+
+class TextFiles;
+
+// Keeps a copy of the text while it is unsaved, titled or not, in the program's state folder, so that
+// a crash, a killed process or a power cut loses nothing typed; and at the next start offers the
+// copy that a program no longer running left behind. Each running program writes its own copy and
+// holds a lock on it, so a live window's copy is never offered to another. The user's own files are
+// never touched here.
+class Recovery {
+public:
+    Recovery(PlatformServices& platform, TextFiles& files);
+    ~Recovery();
+    Recovery(const Recovery&) = delete;
+    Recovery& operator=(const Recovery&) = delete;
+
+    // At start, before the command-line file is loaded: asks whether to bring back the newest copy
+    // left behind. True when its text is now in the edit box.
+    bool OfferRecovery();
+    void OnTextChanged();
+    void OnTimerTick();
+    // The text matches its file again, or the user dropped it: no copy is needed.
+    void DiscardCopy();
+
+private:
+    struct Slot;
+    struct Candidate;
+
+    bool claimOwnSlot();
+    std::optional<Candidate> newestAbandonedCopy();
+    void removeSlotFiles(const QString& id);
+    void writeCopy();
+    void onCopyWritten(FileError error);
+    void noteFailure();
+    QString copyPath(const QString& id) const;
+    QString lockPath(const QString& id) const;
+
+    GuiRuntime& m_gui;
+    SystemServices& m_system;
+    TextFiles& m_files;
+    // About two seconds after typing pauses, and at least every fifteen seconds while it goes on.
+    SaveDelay m_delay{2000, 15000};
+    QString m_folder;
+    QString m_id;
+    std::unique_ptr<FileLock> m_lock;
+    // The copy of a program that is gone whose text is on screen: removed once this program's own
+    // copy holds the text, or once the text needs no copy.
+    std::unique_ptr<Slot> m_adopted;
+    bool m_slotTried = false;
+    bool m_writing = false;
+    bool m_writeAgain = false;
+    bool m_copyMayExist = false;
+    bool m_failureNoted = false;
+    // Reports of background writes check this, so none runs after the program's state is gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};

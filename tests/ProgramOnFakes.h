@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/Program.h"
+#include "platform/fake/FakeGuiRuntime.h"
+#include "platform/fake/FakeSystemServices.h"
+
+// The real program on the scripted platform, so a test reaches the handlers the way the user does:
+// through the window's events.
+struct ProgramOnFakes {
+    FakeGuiRuntime gui;
+    FakeSystemServices system;
+    PlatformServices platform{gui, system};
+    Program program{platform};
+};
