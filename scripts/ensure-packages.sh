@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   # Compilers and build tools; clang and its runtime build the fuzzers.
   build-essential cmake ninja-build clang libclang-rt-14-dev
-  # Qt 6, QScintilla, Qt's own Chinese translations and the translation tools.
-  qt6-base-dev libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n
+  # Qt 6, Qt's own Chinese translations and the translation tools.
+  qt6-base-dev libgl-dev qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
   # Unit tests and benchmarks.
   libgtest-dev libgmock-dev libbenchmark-dev
