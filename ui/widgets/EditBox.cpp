@@ -154,6 +154,9 @@ void EditBox::applyWrap(bool wrap)
 {
     // Chinese has no spaces to break at, so wrap at any character.
     setWrapMode(wrap ? WrapCharacter : WrapNone);
+    // QScintilla keeps every line's layout while wrapping is on; on a large file that holds hundreds of
+    // megabytes and makes each lookup walk the whole cache. The lines on screen are all that is needed.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
 }
 
 int EditBox::virtualKeyOf(int qtKey)
