@@ -2,6 +2,7 @@
 
 #include "platform/FormNames.h"
 #include "platform/GuiEvents.h"
+#include "ui/widgets/ClipboardText.h"
 
 #include <QKeyEvent>
 
@@ -179,6 +180,14 @@ void EditBox::focusInEvent(QFocusEvent* event)
 {
     SendScintilla(SCI_HIDESELECTION, 0UL);
     QsciScintilla::focusInEvent(event);
+}
+
+QMimeData* EditBox::toMimeData(const QByteArray& text, bool rectangular) const
+{
+    // A rectangular selection carries a marker that only QScintilla's own copy adds.
+    if (rectangular)
+        return QsciScintilla::toMimeData(text, rectangular);
+    return new ClipboardText(text);
 }
 
 void EditBox::focusOutEvent(QFocusEvent* event)
