@@ -1,0 +1,70 @@
+#include "ui/widgets/EditBox.h"
+#include "ui/widgets/MainWindow.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+long sci(EditBox& box, unsigned int message, unsigned long wParam = 0)
+{
+    return box.SendScintilla(message, wParam, 0L);
+}
+
+// Runs the event loop, in which Scintilla wraps, until done() or a minute has passed.
+bool waitUntil(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(60'000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+bool lastLineOnScreen(EditBox& box)
+{
+    const long lastLine = sci(box, QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    const long shownAt = sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lastLine));
+    const long top = sci(box, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    return shownAt >= top && shownAt < top + sci(box, QsciScintillaBase::SCI_LINESONSCREEN);
+}
+
+// The edit box wraps a large text in idle time after it opens. Ctrl+End right away wraps only the end of the
+// text, so that it answers at once; the rest is wrapped afterwards with the end kept in view.
+TEST(EditBoxLongText, CtrlEndWhileWrappingShowsTheEndAndKeepsItThere)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EditBox& box = *window.editBox();
+    const QByteArray paragraph = QString(300, QChar(0x4E2D)).toUtf8() + "\r\n";
+    constexpr int paragraphs = 3000;
+    box.beginLoad(paragraph.size() * paragraphs);
+    for (int i = 0; i < paragraphs; ++i)
+        box.appendText(paragraph);
+    box.endLoad();
+    box.viewport()->repaint();
+
+    // Every paragraph wraps into the same number of lines; the display line of a paragraph tells how many of
+    // those above it have been wrapped.
+    const long linesEach = sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0);
+    ASSERT_GT(linesEach, 1);
+    const auto wrappedAbove = [&box, linesEach](long line) {
+        return sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line)) == line * linesEach;
+    };
+
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    box.viewport()->repaint();
+    EXPECT_TRUE(lastLineOnScreen(box));
+    EXPECT_FALSE(wrappedAbove(paragraphs / 2));
+
+    // Idle wrapping goes from the top down and ends just above the lines already wrapped at the end.
+    ASSERT_TRUE(waitUntil([&] { return wrappedAbove(paragraphs - 1); }));
+    box.viewport()->repaint();
+    EXPECT_TRUE(lastLineOnScreen(box));
+    EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETCURRENTPOS), box.textView().size());
+}
+} // namespace
