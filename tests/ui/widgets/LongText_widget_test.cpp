@@ -5,6 +5,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 long sci(EditBox& box, unsigned int message, unsigned long wParam = 0)
@@ -66,5 +67,49 @@ TEST(EditBoxLongText, CtrlEndWhileWrappingShowsTheEndAndKeepsItThere)
     box.viewport()->repaint();
     EXPECT_TRUE(lastLineOnScreen(box));
     EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETCURRENTPOS), box.textView().size());
+}
+struct BreakRow {
+    const char* name;
+    QByteArray line;
+};
+
+// Wrapping at any character must still break between characters, also where the bytes are not UTF-8: a
+// break inside a character would draw its halves as two invalid bytes.
+TEST(EditBoxLongText, WrappedLinesBreakOnlyBetweenCharacters)
+{
+    const QByteArray hanzi = QStringLiteral("汉字排版测试中文，标点。").toUtf8();
+    const std::vector<BreakRow> rows{
+        {"hanzi", hanzi.repeated(20)},
+        {"hanzi-and-ascii", (hanzi + "ASCII text 123 ").repeated(20)},
+        {"four-byte-characters", QStringLiteral("表情😀符号𠀀").toUtf8().repeated(30)},
+        {"invalid-bytes", (hanzi + "\xe4\xb8" + "a\x80\xbf" + "\xff\xfe").repeated(20)},
+    };
+    for (const BreakRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EditBox& box = *window.editBox();
+        box.resize(160, box.height());
+        box.beginLoad(row.line.size());
+        box.appendText(row.line);
+        box.endLoad();
+        box.viewport()->repaint();
+        ASSERT_GT(sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0), 3);
+
+        long previousY = sci(box, QsciScintillaBase::SCI_POINTYFROMPOSITION, 0);
+        int breaks = 0;
+        for (long position = 1; position < row.line.size(); ++position) {
+            const long y = box.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position);
+            if (y == previousY)
+                continue;
+            ++breaks;
+            previousY = y;
+            const long after = sci(box, QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(position));
+            EXPECT_EQ(sci(box, QsciScintillaBase::SCI_POSITIONBEFORE, static_cast<unsigned long>(after)), position)
+                << "break at byte " << position;
+        }
+        EXPECT_EQ(breaks + 1, sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0));
+    }
 }
 } // namespace
