@@ -63,14 +63,12 @@ GlyphAdvances::GlyphAdvances(const QFont& font, const QPaintDevice& device)
 {
 }
 
-const GlyphAdvances::Glyph& GlyphAdvances::glyphOf(char16_t character)
+const GlyphAdvances::Glyph& GlyphAdvances::lookUp(char16_t character)
 {
     std::unique_ptr<Page>& page = m_pages[character >> 8];
     if (!page)
         page = std::make_unique<Page>();
     Glyph& glyph = (*page)[character & 0xFF];
-    if (glyph.state != Glyph::State::Unknown)
-        return glyph;
     glyph.state = Glyph::State::Shaped;
     if (!standsAlone(character) || !m_font.isValid())
         return glyph;

@@ -41,7 +41,15 @@ private:
     };
     using Page = std::array<Glyph, 256>;
 
-    const Glyph& glyphOf(char16_t character);
+    // The character's entry, looked up in the font the first time it is met.
+    const Glyph& glyphOf(char16_t character)
+    {
+        const Page* page = m_pages[character >> 8].get();
+        if (page != nullptr && (*page)[character & 0xFF].state != Glyph::State::Unknown)
+            return (*page)[character & 0xFF];
+        return lookUp(character);
+    }
+    const Glyph& lookUp(char16_t character);
     // Calls visit(glyph, byteIndex, byteCount) for each character in turn, while every one so far is
     // measured here; returns whether all were.
     template <typename Visit>
