@@ -91,3 +91,38 @@ TEST(EditBoxText, CaretStopsAndGlyphsAreWhereTheAdvancesPutThem)
     }
 }
 } // namespace
+
+namespace {
+struct NamedRow {
+    const char* name;
+    QByteArray bytes;
+};
+
+// Control characters and bytes that are not UTF-8 are drawn as their names in a box ("NUL", "xFF"), at
+// least two letters wide, never as a glyph of their own or as nothing.
+TEST(EditBoxText, ControlsAndInvalidBytesAreDrawnAsTheirNames)
+{
+    const std::vector<NamedRow> rows{
+        {"nul", QByteArray(1, '\0')},
+        {"escape", "\x1b"},
+        {"c1-next-line", "\xc2\x85"},
+        {"lone-high-byte", "\xff"},
+        {"cut-off-hanzi", "\xe4\xb8"},
+        {"line-separator", "\xe2\x80\xa8"},
+    };
+    for (const NamedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow window;
+        EditBox& box = *window.editBox();
+        const QByteArray text = "nn" + row.bytes + "n";
+        box.beginLoad(text.size());
+        box.appendText(text);
+        box.endLoad();
+        const auto x = [&box](qsizetype position) {
+            return box.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, static_cast<long>(position));
+        };
+        const long letters = x(2) - x(0);
+        EXPECT_GE(x(2 + row.bytes.size()) - x(2), letters);
+    }
+}
+} // namespace
