@@ -9,7 +9,8 @@ ratio of Vantello's figure to FeatherPad's, and against the goals:
 
   idle       seconds from the launch until the process uses less than 2% of a
              core over half a second, and goes on doing so for 3 s (its
-             threads' run time, from /proc/PID/task/*/schedstat);
+             threads' run time, from /proc/PID/task/*/schedstat); "never"
+             when that has not happened within --timeout seconds;
   peak RSS   VmHWM once it is idle;
   focus cpu  processor seconds over 5 s once idle, with the window focused and
              the caret blinking;
@@ -25,6 +26,7 @@ featherpad and geany.
 
 import argparse
 import glob
+import math
 import os
 import shutil
 import statistics
@@ -113,8 +115,8 @@ def _window_of(session, proc, deadline, what):
 
 def _quiet_since(proc, deadline, what):
     """Waits until the process has used less than QUIET_SHARE of a core over every QUIET_SPAN of
-    CONFIRM_SPAN; returns when that quiet time began. A program that pauses before loading its file, as
-    FeatherPad does, is not taken to be idle in that pause."""
+    CONFIRM_SPAN; returns when that quiet time began, or infinity when the deadline came first. A program
+    that pauses before loading its file, as FeatherPad does, is not taken to be idle in that pause."""
     samples = []
     candidate = 0
     while True:
@@ -126,7 +128,7 @@ def _quiet_since(proc, deadline, what):
                 return samples[candidate][0]
             candidate += 1
         if now > deadline:
-            raise TimeoutError(f"{what}: not idle before the deadline")
+            return math.inf
         time.sleep(POLL)
 
 
@@ -182,7 +184,8 @@ def report(medians, sizes, runs):
     print(f"{'file':11} {'editor':11} {'idle s':>7} {'RSS MB':>7} {'focus cpu s':>11} {'paint s':>8} {'stall ms':>9}")
     for (name, editor), m in medians.items():
         vantello_only = f"{m['paint']:8.2f} {m['stall']:9.0f}" if "paint" in m else f"{'':8} {'':9}"
-        print(f"{name:11} {editor:11} {m['idle']:7.2f} {m['rss']:7.0f} {m['focus']:11.3f} {vantello_only}")
+        idle = f"{m['idle']:7.2f}" if math.isfinite(m["idle"]) else f"{'never':>7}"
+        print(f"{name:11} {editor:11} {idle} {m['rss']:7.0f} {m['focus']:11.3f} {vantello_only}")
     print(f"Vantello against {PEER} (idle, RSS):")
     for name in sizes:
         if (name, PEER) in medians:
@@ -212,8 +215,8 @@ def report(medians, sizes, runs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--timeout", type=float, default=300,
-                        help="seconds one opening may take to become idle")
+    parser.add_argument("--timeout", type=float, default=120,
+                        help="seconds one opening may take to become idle; after that it counts as never")
     parser.add_argument("--files", help="folder for the generated files, kept for the next run")
     parser.add_argument("--only", help="comma-separated editor names to run")
     args = parser.parse_args()
