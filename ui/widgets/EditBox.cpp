@@ -85,7 +85,10 @@ void EditBox::endLoad()
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_GOTOPOS, 0UL);
+    // SCI_CLEARALL left the caret and the top line at the start, and the text is shown from its left edge.
+    // Going there with SCI_GOTOPOS would lay out the caret's line to scroll to it, which on a line of
+    // megabytes took most of the time to the first paint.
+    SendScintilla(SCI_SETXOFFSET, 0UL);
     if (m_strikeout)
         strikeWholeText();
     // Scintilla now wraps in idle time, so the window stays responsive on large files.

@@ -112,4 +112,29 @@ TEST(EditBoxLongText, WrappedLinesBreakOnlyBetweenCharacters)
         EXPECT_EQ(breaks + 1, sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0));
     }
 }
+// A file opened after another is shown from its start, wherever the caret and the view were before.
+TEST(EditBoxLongText, OpeningAFileShowsItFromItsStart)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EditBox& box = *window.editBox();
+    box.applyScrollBarMode(ScrollBarMode::Both);
+    const QByteArray text = (QString(2000, QChar(0x6587)).toUtf8() + "\r\n").repeated(200);
+    for (int file = 0; file < 2; ++file) {
+        SCOPED_TRACE(file);
+        box.beginLoad(text.size());
+        box.appendText(text);
+        box.endLoad();
+        box.viewport()->repaint();
+        EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETCURRENTPOS), 0);
+        EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETANCHOR), 0);
+        EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0);
+        EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETXOFFSET), 0);
+        // Where the first file leaves the view and the caret, for the second to start from.
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_GT(sci(box, QsciScintillaBase::SCI_GETXOFFSET), 0);
+    }
+}
 } // namespace
