@@ -1,7 +1,8 @@
 // Editing a 50 MB GBK file in the real edit box, against a 1 MB file in the same run: a keystroke until the
 // edit box has repainted (median and 99th percentile), select all followed by copy, and the longest stall of
-// the event loop when the wrap mode changes. Each file is loaded the way the program opens one, through
-// TextFiles, the real window and the real file reader. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// the event loop when the wrap mode changes. Then Ctrl+End right after opening a 10 MB novel, until its last
+// line is on screen. Each file is loaded the way the program opens one, through TextFiles, the real window
+// and the real file reader. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 //
 // Besides wall time, each figure is also taken in the processor time of the GUI thread. On a busy machine
 // the wall time includes waiting for a processor; the thread's own time shows what the work itself costs.
@@ -37,7 +38,7 @@ using namespace std::chrono_literals;
 
 constexpr qsizetype largeSize = 50'000'000;
 constexpr qsizetype baselineSize = 1'000'000;
-constexpr int runs = 5;
+constexpr int runs = 3;
 constexpr int keystrokes = 200;
 // Long enough for Scintilla to work through many idle slices of re-wrapping after a wrap change.
 constexpr auto wrapWatch = 3s;
@@ -51,7 +52,7 @@ QByteArray makeGbkText(qsizetype size)
     QByteArray text;
     text.reserve(size + 256);
     while (text.size() < size) {
-        const int length = uniform(10, 70);
+        const int length = uniform(12, 80);
         if (uniform(0, 1)) {
             for (int i = 1; i <= length; ++i) {
                 if (i % 13 == 0)
@@ -65,6 +66,28 @@ QByteArray makeGbkText(qsizetype size)
                 text.append(char(uniform(0, 6) == 0 ? ' ' : uniform('!', '~')));
         }
         text.append("\r\n");
+    }
+    return text;
+}
+
+// A novel: paragraphs of 50 to 800 hanzi, indented with two ideographic spaces, as bench/support/textfiles.py
+// makes them.
+QByteArray makeNovel(int paragraphs)
+{
+    std::mt19937 rng(936);
+    const auto uniform = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    QByteArray text;
+    for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
+        const int length = uniform(50, 800);
+        const int clause = uniform(6, 20);
+        text.append("\xA1\xA1\xA1\xA1"); // two ideographic spaces
+        for (int i = 1; i < length; ++i) {
+            if (i % clause == 0)
+                text.append("\xA3\xAC"); // full-width comma
+            else
+                text.append(char(uniform(0xB0, 0xD6))).append(char(uniform(0xA1, 0xFE)));
+        }
+        text.append("\xA1\xA3\r\n"); // full-width full stop
     }
     return text;
 }
@@ -144,30 +167,42 @@ struct RunFigures {
     Cost wrapOnStall;
 };
 
-RunFigures measureOnce(const QString& path)
-{
-    RunFigures figures;
+// The program's window and services, with a file opened the way the program opens one.
+struct OpenFile {
+    explicit OpenFile(const QString& path)
+    {
+        // As in the program: the window shows first, then the file fills it.
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            std::fprintf(stderr, "edit_bench: the window was never exposed\n");
+            std::exit(1);
+        }
+        const Stamp loadStart;
+        if (!files.LoadTextFile(path)) {
+            std::fprintf(stderr, "edit_bench: could not load %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        box.viewport()->repaint();
+        load = loadStart.until(Stamp());
+    }
+
     QtSystemServices system;
     QtGuiRuntime gui;
     PlatformServices platform{gui, system};
     AppState state;
-    TextFiles files(platform, state);
+    TextFiles files{platform, state};
     MainWindow& window = gui.window();
     EditBox& box = *window.editBox();
-    // As in the program: the window shows first, then the file fills it.
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "edit_bench: the window was never exposed\n");
-        std::exit(1);
-    }
+    Cost load;
+};
 
-    const Stamp loadStart;
-    if (!files.LoadTextFile(path)) {
-        std::fprintf(stderr, "edit_bench: could not load %s\n", qPrintable(path));
-        std::exit(1);
-    }
-    box.viewport()->repaint();
-    figures.load = loadStart.until(Stamp());
+RunFigures measureOnce(const QString& path)
+{
+    RunFigures figures;
+    OpenFile file(path);
+    QtGuiRuntime& gui = file.gui;
+    EditBox& box = file.box;
+    figures.load = file.load;
 
     // Typed where the caret is after opening, at the start, while Scintilla still wraps in idle time. Between
     // two keystrokes the loop runs once, as it would between a person's keys.
@@ -200,6 +235,37 @@ RunFigures measureOnce(const QString& path)
     figures.wrapOffStall = longestStall([&box] { box.applyScrollBarMode(ScrollBarMode::Both); }, wrapWatch);
     figures.wrapOnStall = longestStall([&box] { box.applyScrollBarMode(ScrollBarMode::VerticalOnly); }, wrapWatch);
     return figures;
+}
+
+// Ctrl+End as soon as the file is on screen, until the edit box has repainted with the last line in view.
+Cost ctrlEndOnce(const QString& path)
+{
+    OpenFile file(path);
+    EditBox& box = file.box;
+    const Stamp start;
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    box.viewport()->repaint();
+    const Cost cost = start.until(Stamp());
+    const long lastLine = box.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    const long shownAt = box.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lastLine));
+    const long top = box.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    if (shownAt < top || shownAt >= top + box.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) {
+        std::fprintf(stderr, "edit_bench: Ctrl+End left the last line off screen\n");
+        std::exit(1);
+    }
+    return cost;
+}
+
+Cost medianCtrlEnd(const QString& path)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        const Cost cost = ctrlEndOnce(path);
+        wall.push_back(cost.wall);
+        cpu.push_back(cost.cpu);
+    }
+    return {median(wall), median(cpu)};
 }
 
 RunFigures medianOfRuns(const QString& path)
@@ -270,6 +336,9 @@ int main(int argc, char** argv)
     const QString largePath = writeFile(folder, "large.txt", makeGbkText(largeSize));
     const RunFigures baseline = medianOfRuns(baselinePath);
     const RunFigures large = medianOfRuns(largePath);
+    const QString novelPath = writeFile(folder, "novel.txt", makeNovel(12'000));
+    const Cost ctrlEndBaseline = medianCtrlEnd(baselinePath);
+    const Cost ctrlEnd = medianCtrlEnd(novelPath);
 
     // A busy machine stretches every figure here, so the report says how busy it was.
     double load[1] = {0};
@@ -282,5 +351,7 @@ int main(int argc, char** argv)
     printRow("select all + copy", baseline.selectAllCopy, large.selectAllCopy);
     printRow("wrap off: longest loop stall", baseline.wrapOffStall, large.wrapOffStall, 50);
     printRow("wrap on: longest loop stall", baseline.wrapOnStall, large.wrapOnStall, 50);
+    std::printf("%-30s %9s %9s\n", "", "1 MB", "novel");
+    printRow("Ctrl+End after opening", ctrlEndBaseline, ctrlEnd, 100);
     return 0;
 }

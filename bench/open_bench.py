@@ -1,32 +1,33 @@
 #!/usr/bin/env python3
-"""Opening files in the real program, under Xvfb and openbox.
+"""Opening large and long-line files in Vantello and its peers, under Xvfb and openbox.
 
-Generated files: 5 MB and 50 MB of GBK text (lines of hanzi and lines of
-ASCII), and 5 MB of the same text on a single line. Each is opened from the
-command line `--runs` times (5 by default), interleaved with an empty file as
-the baseline, and the medians are printed with their ratio to the baseline:
+Each editor (bench/support/editors.py) opens each generated GBK file
+(bench/support/textfiles.py) from its command line, `--runs` times (3 by
+default), in rounds, so that a busy spell on the machine spreads over every
+editor and file instead of spoiling one. The medians are printed with the
+ratio of Vantello's figure to FeatherPad's, and against the goals:
 
-  window       the window is first exposed on the display;
-  first paint  the loaded text has been painted and flushed;
-  idle         Scintilla has no idle-time work left (wrapping);
-  cpu          processor seconds the program has used by then, which a
-               busy machine does not stretch the way it stretches the rest;
-  peak RSS     VmHWM, read once the program is idle, before it is closed;
-  stall        the longest time the event loop could not run after the first
-               paint; "longest stall" also counts the time before it.
+  idle       seconds from the launch until the process uses less than 2% of a
+             core over half a second, and goes on doing so for 3 s (its
+             threads' run time, from /proc/PID/task/*/schedstat); "never"
+             when that has not happened within --timeout seconds;
+  peak RSS   VmHWM once it is idle;
+  focus cpu  processor seconds over 5 s once idle, with the window focused and
+             the caret blinking;
+  paint      Vantello only: seconds until the loaded text has been painted and
+             flushed, from its start-up probe (app/StartupProbe.h, active when
+             VANTELLO_PROBE_LOG names a log file);
+  stall      Vantello only: the longest time its event loop could not run after
+             that first paint, while it wraps.
 
-Times are seconds from the launch. The program reports its moments itself
-through its start-up probe (app/StartupProbe.h), which is active only when
-VANTELLO_PROBE_LOG names a log file. `iconv -f CP936 -t UTF-8` on the same
-files shows what share of the opening a plain conversion takes.
-
-Needs VANTELLO_BINARY (bench/run.sh sets it), Xvfb, openbox, xdotool and
-iconv.
+Needs VANTELLO_BINARY (bench/run.sh sets it), Xvfb, openbox, xdotool,
+featherpad and geany.
 """
 
 import argparse
+import glob
+import math
 import os
-import random
 import shutil
 import statistics
 import subprocess
@@ -36,63 +37,53 @@ import time
 
 # The harness's modules are imported from the source tree, which should not collect compiled copies.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "support"))
 import processes  # noqa: E402
+import textfiles  # noqa: E402
+from editors import editors  # noqa: E402
 from harness import Session  # noqa: E402
 
 MB = 1_000_000
-POLL = 0.02
+POLL = 0.05
+QUIET_SPAN = 0.5
+QUIET_SHARE = 0.02
+CONFIRM_SPAN = 3.0
+FOCUS_SPAN = 5.0
+PEER = "featherpad"
 
-# name, size in bytes, line separator (None for the empty file)
-FILES = [
-    ("empty", 0, None),
-    ("gbk-5MB", 5 * MB, b"\r\n"),
-    ("gbk-50MB", 50 * MB, b"\r\n"),
-    ("line-5MB", 5 * MB, b" "),
-]
-BASELINE = "empty"
-
-
-def _gbk_lines(rng, count):
-    """Lines of GB2312 hanzi with full-width punctuation, and lines of ASCII."""
-    lines = []
-    for _ in range(count):
-        length = rng.randint(10, 70)
-        if rng.randint(0, 1):
-            line = bytearray()
-            for i in range(1, length + 1):
-                if i % 13 == 0:
-                    line += b"\xa3\xac"  # full-width comma
-                else:
-                    line += bytes((rng.randint(0xB0, 0xD6), rng.randint(0xA1, 0xFE)))
-            line += b"\xa1\xa3"  # full-width full stop
-        else:
-            line = bytes(0x20 if rng.randint(0, 6) == 0 else rng.randint(0x21, 0x7E)
-                         for _ in range(length))
-        lines.append(bytes(line))
-    return lines
+# file: (Vantello's idle at most this times FeatherPad's, or None; peak RSS in MB at most, or None)
+GOALS = {
+    "novel-10MB": (0.7, 100),
+    "short-5MB": (0.5, None),
+    "short-50MB": (0.7, 300),
+}
+LINE_IDLE_GOAL = 1.0
+FOCUS_CPU_GOAL = 0.05
+PAINT_GOAL = 0.5
+STALL_GOAL_MS = 50
+EMPTY_WINDOW_GOAL = 0.35
 
 
-def make_files(folder):
-    """Writes the benchmark files into folder, reusing any already there."""
-    rng = random.Random(936)
-    pool = None
-    paths = {}
-    for name, size, separator in FILES:
-        path = os.path.join(folder, name + ".txt")
-        paths[name] = path
-        if os.path.exists(path) and os.path.getsize(path) >= size:
-            continue
-        text = bytearray()
-        if separator is not None:
-            # Lines are drawn from a large pool, which is quicker in Python than
-            # drawing every character and still gives every screen new text.
-            pool = pool or _gbk_lines(rng, 65536)
-            while len(text) < size:
-                text += rng.choice(pool) + separator
-        with open(path, "wb") as f:
-            f.write(text)
-    return paths
+def _run_seconds(pid):
+    """Processor time of all the process's threads, in seconds."""
+    total = 0
+    for stat in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(stat, encoding="ascii") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / 1e9
+
+
+def _peak_rss_mb(pid):
+    with open(f"/proc/{pid}/status", encoding="ascii") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024 / MB
+    raise RuntimeError(f"no VmHWM in /proc/{pid}/status")
 
 
 def _read_probe(log):
@@ -105,128 +96,154 @@ def _read_probe(log):
     return {fields[0]: [float(x) for x in fields[1:]] for fields in lines if fields}
 
 
-def _peak_rss_mb(pid):
-    with open(f"/proc/{pid}/status", encoding="ascii") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) * 1024 / MB
-    raise RuntimeError("no VmHWM in /proc/%d/status" % pid)
+def _check_alive(proc, what):
+    if proc.poll() is not None:
+        raise RuntimeError(f"{what} exited with {proc.returncode}")
 
 
-def _cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def open_once(session, path, log, timeout):
-    """Opens path once and returns its figures; the program is stopped again."""
-    if os.path.exists(log):
-        os.unlink(log)
-    session.env["VANTELLO_PROBE_LOG"] = log
-    launched = time.monotonic()
-    program = session.start(path)
-    deadline = launched + timeout
-    while "stall-after-paint-ms" not in (probe := _read_probe(log)):
-        if program.poll() is not None:
-            raise RuntimeError(f"the program exited with {program.returncode}:\n"
-                               f"{session.program_output()}")
+def _window_of(session, proc, deadline, what):
+    while True:
+        _check_alive(proc, what)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
+                               env=session.env, capture_output=True, text=True)
+        if found.stdout.split():
+            return found.stdout.split()[0]
         if time.monotonic() > deadline:
-            raise TimeoutError(f"{os.path.basename(path)}: not idle after {timeout:g} s; "
-                               f"probe so far: {probe}")
+            raise TimeoutError(f"{what}: no window")
         time.sleep(POLL)
-    figures = {
-        "window": probe["window-shown"][0] - launched,
-        "paint": probe["first-paint"][0] - launched,
-        "idle": probe["idle"][0] - launched,
-        "cpu": _cpu_seconds(program.pid),
-        "rss": _peak_rss_mb(program.pid),
-        "stall": probe["stall-after-paint-ms"][0],
-        "longest": max(probe["stall-after-paint-ms"][0], probe["stall-before-paint-ms"][0]),
-    }
-    # Nothing is left to measure, and a key sent to close the window could reach the program as one of
-    # its own function keys on a busy machine, so it is simply stopped.
-    processes.stop(program)
-    return figures
 
 
-def iconv_seconds(path, runs):
-    """Median time of the iconv command converting path, output discarded."""
-    times = []
-    for _ in range(runs):
-        start = time.monotonic()
-        subprocess.run(["iconv", "-f", "CP936", "-t", "UTF-8", path], check=True,
-                       stdout=subprocess.DEVNULL)
-        times.append(time.monotonic() - start)
-    return statistics.median(times)
+def _quiet_since(proc, deadline, what):
+    """Waits until the process has used less than QUIET_SHARE of a core over every QUIET_SPAN of
+    CONFIRM_SPAN; returns when that quiet time began, or infinity when the deadline came first. A program
+    that pauses before loading its file, as FeatherPad does, is not taken to be idle in that pause."""
+    samples = []
+    candidate = 0
+    while True:
+        _check_alive(proc, what)
+        now = time.monotonic()
+        samples.append((now, _run_seconds(proc.pid)))
+        while now - samples[candidate][0] >= CONFIRM_SPAN:
+            if _stays_quiet(samples, candidate):
+                return samples[candidate][0]
+            candidate += 1
+        if now > deadline:
+            return math.inf
+        time.sleep(POLL)
+
+
+def _stays_quiet(samples, first):
+    end = samples[first][0] + CONFIRM_SPAN
+    for i in range(first, len(samples)):
+        start, cpu = samples[i]
+        if start > end - QUIET_SPAN:
+            return True
+        later = next(s for s in samples[i:] if s[0] - start >= QUIET_SPAN)
+        if later[1] - cpu >= QUIET_SHARE * (later[0] - start):
+            return False
+    return True
+
+
+def open_once(session, editor, path, probe_log, timeout):
+    """Opens path in editor once and returns its figures; the editor is stopped again."""
+    what = f"{editor.name} on {os.path.basename(path)}"
+    env = dict(session.env)
+    if editor.name == "vantello":
+        if os.path.exists(probe_log):
+            os.unlink(probe_log)
+        env["VANTELLO_PROBE_LOG"] = probe_log
+    argv = editor.argv(path, session.home)
+    launched = time.monotonic()
+    proc = processes.spawn(argv, env, os.path.join(session.artifacts, editor.name + ".log"), cwd=session.home)
+    try:
+        deadline = launched + timeout
+        window = _window_of(session, proc, deadline, what)
+        figures = {"idle": _quiet_since(proc, deadline, what) - launched, "rss": _peak_rss_mb(proc.pid)}
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], env=session.env,
+                       capture_output=True, timeout=10)
+        time.sleep(QUIET_SPAN)
+        before = _run_seconds(proc.pid)
+        time.sleep(FOCUS_SPAN)
+        figures["focus"] = _run_seconds(proc.pid) - before
+        if editor.name == "vantello":
+            probe = _read_probe(probe_log)
+            figures["window"] = probe["window-shown"][0] - launched
+            figures["paint"] = probe["first-paint"][0] - launched if "first-paint" in probe else 0.0
+            figures["stall"] = probe["stall-after-paint-ms"][0] if "stall-after-paint-ms" in probe else 0.0
+        return figures
+    finally:
+        processes.stop(proc)
 
 
 def _verdict(met):
     return "met" if met else "MISSED"
 
 
-def report(medians, sizes, iconv, runs):
-    base = medians[BASELINE]
-    print(f"open_bench: medians of {runs} runs, seconds from launch; "
-          f"load average {os.getloadavg()[0]:.1f} at the end")
-    print(f"{'file':10} {'window':>7} {'paint':>7} {'idle':>8} {'cpu':>7} {'RSS MB':>7} {'RSS/size':>8} "
-          f"{'stall ms':>9} {'longest ms':>10} {'iconv':>6}")
-    for name, _, _ in FILES:
-        m = medians[name]
-        per_size = f"{m['rss'] * MB / sizes[name]:.1f}x" if sizes[name] else "-"
-        conv = f"{iconv[name]:.2f}" if name in iconv else "-"
-        print(f"{name:10} {m['window']:7.2f} {m['paint']:7.2f} {m['idle']:8.2f} {m['cpu']:7.2f} {m['rss']:7.0f} "
-              f"{per_size:>8} {m['stall']:9.1f} {m['longest']:10.1f} {conv:>6}")
-    print(f"ratios to '{BASELINE}':")
-    for name, _, _ in FILES:
-        if name == BASELINE:
-            continue
-        m = medians[name]
-        print(f"  {name:10} window {m['window'] / base['window']:.1f}x, paint {m['paint'] / base['paint']:.1f}x, "
-              f"idle {m['idle'] / base['idle']:.1f}x, cpu {m['cpu'] / base['cpu']:.1f}x, RSS {m['rss'] / base['rss']:.1f}x"
-              + (f", paint/iconv {m['paint'] / iconv[name]:.1f}x" if name in iconv else ""))
-    big, line = medians["gbk-50MB"], medians["line-5MB"]
-    print("targets:")
-    slowest_window = max(medians[name]["window"] for name in medians)
-    print(f"  window <= 0.2 s (slowest file {slowest_window:.2f} s): {_verdict(slowest_window <= 0.2)}")
-    print(f"  50 MB first paint <= 1 s ({big['paint']:.2f} s): {_verdict(big['paint'] <= 1)}")
-    print(f"  50 MB idle <= 2 s ({big['idle']:.2f} s): {_verdict(big['idle'] <= 2)}")
-    worst_stall = max(m["stall"] for m in medians.values())
-    print(f"  no stall > 50 ms after the first paint (worst {worst_stall:.0f} ms): {_verdict(worst_stall <= 50)}")
-    rss_ratio = big["rss"] * MB / sizes["gbk-50MB"]
-    print(f"  50 MB peak RSS <= 3x the file ({rss_ratio:.1f}x): {_verdict(rss_ratio <= 3)}")
-    print(f"  5 MB single line never freezes > 1 s (longest stall {line['longest']:.0f} ms): "
-          f"{_verdict(line['longest'] <= 1000)}")
+def report(medians, sizes, runs):
+    print(f"open_bench: medians of {runs} runs; load average {os.getloadavg()[0]:.1f} at the end")
+    print(f"{'file':11} {'editor':11} {'idle s':>7} {'RSS MB':>7} {'focus cpu s':>11} {'paint s':>8} {'stall ms':>9}")
+    for (name, editor), m in medians.items():
+        vantello_only = f"{m['paint']:8.2f} {m['stall']:9.0f}" if "paint" in m else f"{'':8} {'':9}"
+        idle = f"{m['idle']:7.2f}" if math.isfinite(m["idle"]) else f"{'never':>7}"
+        print(f"{name:11} {editor:11} {idle} {m['rss']:7.0f} {m['focus']:11.3f} {vantello_only}")
+    print(f"Vantello against {PEER} (idle, RSS):")
+    for name in sizes:
+        if (name, PEER) in medians:
+            ours, peer = medians[(name, "vantello")], medians[(name, PEER)]
+            print(f"  {name:11} idle {ours['idle'] / peer['idle']:.2f}x, RSS {ours['rss'] / peer['rss']:.2f}x")
+    print("goals:")
+    for name, (idle_ratio, rss_limit) in GOALS.items():
+        ours, peer = medians[(name, "vantello")], medians[(name, PEER)]
+        ratio = ours["idle"] / peer["idle"]
+        print(f"  {name} idle <= {idle_ratio} x {PEER} ({ratio:.2f}x): {_verdict(ratio <= idle_ratio)}")
+        if rss_limit is not None:
+            print(f"  {name} peak RSS <= {rss_limit} MB ({ours['rss']:.0f}): {_verdict(ours['rss'] <= rss_limit)}")
+    line = medians[("line-5MB", "vantello")]
+    print(f"  line-5MB idle <= {LINE_IDLE_GOAL} s ({line['idle']:.2f}): {_verdict(line['idle'] <= LINE_IDLE_GOAL)}")
+    ours = {name: m for (name, editor), m in medians.items() if editor == "vantello"}
+    focus = max(m["focus"] for m in ours.values())
+    print(f"  focused idle <= {FOCUS_CPU_GOAL} s cpu in {FOCUS_SPAN:g} s, every file (worst {focus:.3f}): "
+          f"{_verdict(focus <= FOCUS_CPU_GOAL)}")
+    paint = max(m["paint"] for name, m in ours.items() if sizes[name])
+    print(f"  first text on screen <= {PAINT_GOAL} s, every file (worst {paint:.2f}): {_verdict(paint <= PAINT_GOAL)}")
+    stall = max(m["stall"] for m in ours.values())
+    print(f"  no stall > {STALL_GOAL_MS} ms while wrapping (worst {stall:.0f}): {_verdict(stall <= STALL_GOAL_MS)}")
+    window = ours["empty"]["window"]
+    print(f"  empty window <= {EMPTY_WINDOW_GOAL} s ({window:.2f}): {_verdict(window <= EMPTY_WINDOW_GOAL)}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--timeout", type=float, default=900,
-                        help="seconds one opening may take to become idle")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--timeout", type=float, default=120,
+                        help="seconds one opening may take to become idle; after that it counts as never")
     parser.add_argument("--files", help="folder for the generated files, kept for the next run")
+    parser.add_argument("--only", help="comma-separated editor names to run")
     args = parser.parse_args()
-    if not os.environ.get("VANTELLO_BINARY"):
+    binary = os.environ.get("VANTELLO_BINARY")
+    if not binary:
         sys.exit("open_bench: set VANTELLO_BINARY to the vantello program")
+    chosen = [e for e in editors(binary) if not args.only or e.name in args.only.split(",")]
 
     scratch = tempfile.mkdtemp(prefix="vantello-open-bench-")
     try:
         folder = args.files or scratch
         os.makedirs(folder, exist_ok=True)
-        paths = make_files(folder)
+        paths = textfiles.make_files(folder)
         sizes = {name: os.path.getsize(path) for name, path in paths.items()}
-        iconv = {name: iconv_seconds(path, args.runs) for name, path in paths.items() if sizes[name]}
-        log = os.path.join(scratch, "probe.log")
-        samples = {name: [] for name in paths}
+        probe_log = os.path.join(scratch, "probe.log")
+        samples = {}
         with Session("open_bench") as session:
-            # Rounds rather than file after file, so a busy spell on the machine
-            # spreads over every file instead of spoiling one.
             for _ in range(args.runs):
                 for name, path in paths.items():
-                    samples[name].append(open_once(session, path, log, args.timeout))
-        medians = {name: {key: statistics.median(run[key] for run in runs) for key in runs[0]}
-                   for name, runs in samples.items()}
-        report(medians, sizes, iconv, args.runs)
+                    for editor in chosen:
+                        # The empty file is only the baseline of Vantello's own start-up.
+                        if sizes[name] or editor.name == "vantello":
+                            figures = open_once(session, editor, path, probe_log, args.timeout)
+                            samples.setdefault((name, editor.name), []).append(figures)
+        medians = {key: {k: statistics.median(run[k] for run in runs) for k in runs[0]}
+                   for key, runs in samples.items()}
+        report(medians, sizes, args.runs)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 

@@ -15,7 +15,7 @@ run_packages=(
   # Compiler and build tools.
   build-essential cmake ninja-build
   # Qt 6 and its Chinese translations, for 是 / 否 / 取消 in Qt's own dialogs.
-  qt6-base-dev libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev qt6-translations-l10n
   # The icon is rendered from its SVG drawing at build time.
   librsvg2-bin icoutils
   # A Song-style CJK font for 宋体.

@@ -2,6 +2,7 @@
 
 #include "platform/FormNames.h"
 #include "platform/GuiEvents.h"
+#include "ui/widgets/ClipboardText.h"
 
 #include <QKeyEvent>
 
@@ -85,7 +86,10 @@ void EditBox::endLoad()
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_SETSAVEPOINT);
     m_markedModified = false;
-    SendScintilla(SCI_GOTOPOS, 0UL);
+    // SCI_CLEARALL left the caret and the top line at the start, and the text is shown from its left edge.
+    // Going there with SCI_GOTOPOS would lay out the caret's line to scroll to it, which on a line of
+    // megabytes took most of the time to the first paint.
+    SendScintilla(SCI_SETXOFFSET, 0UL);
     if (m_strikeout)
         strikeWholeText();
     // Scintilla now wraps in idle time, so the window stays responsive on large files.
@@ -161,6 +165,9 @@ void EditBox::applyWrap(bool wrap)
 {
     // Chinese has no spaces to break at, so wrap at any character.
     setWrapMode(wrap ? WrapCharacter : WrapNone);
+    // QScintilla keeps every line's layout while wrapping is on; on a large file that holds hundreds of
+    // megabytes and makes each lookup walk the whole cache. The lines on screen are all that is needed.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
 }
 
 int EditBox::virtualKeyOf(int qtKey)
@@ -183,6 +190,14 @@ void EditBox::focusInEvent(QFocusEvent* event)
 {
     SendScintilla(SCI_HIDESELECTION, 0UL);
     QsciScintilla::focusInEvent(event);
+}
+
+QMimeData* EditBox::toMimeData(const QByteArray& text, bool rectangular) const
+{
+    // A rectangular selection carries a marker that only QScintilla's own copy adds.
+    if (rectangular)
+        return QsciScintilla::toMimeData(text, rectangular);
+    return new ClipboardText(text);
 }
 
 void EditBox::focusOutEvent(QFocusEvent* event)

@@ -166,6 +166,8 @@ TEST(EditBoxFont, FontDialogChoiceIsTheFontTheTextIsDrawnIn)
         EXPECT_EQ(app.sci(QsciScintillaBase::SCI_STYLEGETFORE, 0), picked.red | picked.green << 8 | picked.blue << 16);
         EXPECT_EQ(struckPositions(app), row.font.strikeout ? fileText.size() : 0);
         EXPECT_EQ(app.box().textView(), fileText);
+        // A layout kept for every line of the document costs many times the file's size in memory.
+        EXPECT_EQ(app.sci(QsciScintillaBase::SCI_GETLAYOUTCACHE), QsciScintillaBase::SC_CACHE_PAGE);
     }
 }
 
@@ -225,6 +227,8 @@ TEST(EditBoxWrap, WrapItemsDoWhatTheirNamesSayAndKeepTheText)
         EXPECT_EQ(app.sci(QsciScintillaBase::SCI_GETHSCROLLBAR) != 0, !row.wraps);
         EXPECT_EQ(app.box().horizontalScrollBar()->isVisible(), !row.wraps);
         EXPECT_EQ(app.box().textView(), fileText);
+        // A layout kept for every line of the document costs many times the file's size in memory.
+        EXPECT_EQ(app.sci(QsciScintillaBase::SCI_GETLAYOUTCACHE), QsciScintillaBase::SC_CACHE_PAGE);
     }
 }
 } // namespace
