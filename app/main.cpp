@@ -1,9 +1,9 @@
 #include "VersionInfo.h"
 #include "app/Program.h"
 #include "app/StartupProbe.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
-#include "ui/widgets/MainWindow.h"
 
 #include <QApplication>
 #include <QFont>

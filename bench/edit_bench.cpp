@@ -7,10 +7,10 @@
 // the wall time includes waiting for a processor; the thread's own time shows what the work itself costs.
 #include "app/AppState.h"
 #include "document/TextFiles.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
-#include "ui/widgets/EditBox.h"
-#include "ui/widgets/MainWindow.h"
 
 #include <QApplication>
 #include <QClipboard>

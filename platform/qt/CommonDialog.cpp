@@ -1,4 +1,4 @@
-#include "ui/widgets/CommonDialog.h"
+#include "platform/qt/CommonDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

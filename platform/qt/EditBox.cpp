@@ -1,4 +1,4 @@
-#include "ui/widgets/EditBox.h"
+#include "platform/qt/EditBox.h"
 
 #include "platform/FormNames.h"
 #include "platform/GuiEvents.h"

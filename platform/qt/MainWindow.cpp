@@ -1,10 +1,10 @@
-#include "ui/widgets/MainWindow.h"
+#include "platform/qt/MainWindow.h"
 
 #include "platform/FormLayout.h"
 #include "platform/GuiEvents.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/MenuSkin.h"
 #include "ui/PopupMenus.h"
-#include "ui/widgets/EditBox.h"
-#include "ui/widgets/MenuSkin.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ui/widgets/MenuSkin.h"
+#include "platform/qt/MenuSkin.h"
 
 #include "platform/FormNames.h"
 

@@ -1,11 +1,11 @@
 #include "platform/qt/QtGuiRuntime.h"
 
 #include "platform/FormNames.h"
+#include "platform/qt/CommonDialog.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/MessageBoxes.h"
 #include "platform/qt/PrintJob.h"
-#include "ui/widgets/CommonDialog.h"
-#include "ui/widgets/EditBox.h"
-#include "ui/widgets/MainWindow.h"
 
 #include <QApplication>
 #include <QColorDialog>

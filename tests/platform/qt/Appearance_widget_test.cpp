@@ -1,8 +1,8 @@
 #include "app/Program.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
-#include "ui/widgets/EditBox.h"
-#include "ui/widgets/MainWindow.h"
 
 #include <QApplication>
 #include <QFontDialog>

@@ -1,10 +1,10 @@
 #include "app/Program.h"
 #include "platform/FormLayout.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
 #include "ui/PopupMenus.h"
-#include "ui/widgets/EditBox.h"
-#include "ui/widgets/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
