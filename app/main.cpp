@@ -4,6 +4,7 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
+#include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QFont>
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
     mapSongTypeface();
 
     QtSystemServices system;
-    QtGuiRuntime gui;
+    QtGuiRuntime gui(FormLayout::mainWindow());
     PlatformServices platform{gui, system};
     Program program(platform);
     // Start-up timings for the opening benchmark; inert unless VANTELLO_PROBE_LOG names a log file.

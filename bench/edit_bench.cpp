@@ -11,6 +11,7 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
+#include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -148,7 +149,7 @@ RunFigures measureOnce(const QString& path)
 {
     RunFigures figures;
     QtSystemServices system;
-    QtGuiRuntime gui;
+    QtGuiRuntime gui(FormLayout::mainWindow());
     PlatformServices platform{gui, system};
     AppState state;
     TextFiles files(platform, state);

@@ -1,12 +1,14 @@
 #include "ui/ButtonBar.h"
 
-#include "platform/FormLayout.h"
+#include "platform/FormNames.h"
 #include "platform/PlatformServices.h"
 #include "settings/SettingsItems.h"
 
 #include <algorithm>
 
 namespace {
+// The bar buttons in the order the bar shows and hides them.
+const QString barButtonsInToggleOrder[]{Form::按钮2, Form::按钮1, Form::按钮3, Form::按钮4, Form::按钮5, Form::按钮8, Form::按钮9};
 const QString barHidden = QStringLiteral("1");
 constexpr int frameAllowance = 31;
 constexpr int barHeightAllowance = 16;
@@ -20,7 +22,7 @@ ButtonBar::ButtonBar(PlatformServices& platform)
 
 void ButtonBar::setButtonsVisible(bool visible)
 {
-    for (const QString& button : FormLayout::barButtonsInToggleOrder)
+    for (const QString& button : barButtonsInToggleOrder)
         m_platform.gui.setControlVisible(button, visible);
 }
 

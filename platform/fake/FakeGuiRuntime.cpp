@@ -1,17 +1,16 @@
 #include "platform/fake/FakeGuiRuntime.h"
 
-#include "platform/FormLayout.h"
 #include "platform/GuiEvents.h"
 
 #include <utility>
 
-FakeGuiRuntime::FakeGuiRuntime()
+FakeGuiRuntime::FakeGuiRuntime(const WindowForm& form)
 {
-    for (const ControlLayout& control : FormLayout::controls()) {
+    for (const ControlLayout& control : form.controls) {
         m_geometry[control.name] = control.geometry;
         m_visible[control.name] = control.visibleAtStart;
     }
-    m_title = FormLayout::windowCaption;
+    m_title = form.caption;
 }
 
 void FakeGuiRuntime::typeText(const QString& text)

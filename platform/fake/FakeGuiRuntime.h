@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/GuiRuntime.h"
+#include "platform/WindowForm.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -11,7 +12,7 @@
 // when a queue runs dry, a message box answers No and a dialog is cancelled.
 class FakeGuiRuntime : public GuiRuntime {
 public:
-    FakeGuiRuntime();
+    explicit FakeGuiRuntime(const WindowForm& form);
 
     struct ShownMessage {
         QString text;

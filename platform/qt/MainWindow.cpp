@@ -1,10 +1,9 @@
 #include "platform/qt/MainWindow.h"
 
-#include "platform/FormLayout.h"
+#include "platform/FormNames.h"
 #include "platform/GuiEvents.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MenuSkin.h"
-#include "ui/PopupMenus.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -14,20 +13,22 @@
 #include <QToolButton>
 #include <QWindow>
 
-MainWindow::MainWindow()
+MainWindow::MainWindow(const WindowForm& form)
+    : m_outerSize(form.outerSize)
 {
     setObjectName(Form::主窗口);
-    setWindowTitle(FormLayout::windowCaption);
-    createControls();
-    createComponents();
-    createPopups();
-    resize(FormLayout::windowOuterSize);
+    setWindowTitle(form.caption);
+    createControls(form.controls);
+    createTimers(form.timers);
+    m_menuSkin = new MenuSkin(this);
+    createPopups(form.popups);
+    resize(m_outerSize);
     move(50, 50);
 }
 
-void MainWindow::createControls()
+void MainWindow::createControls(const std::vector<ControlLayout>& controls)
 {
-    for (const ControlLayout& control : FormLayout::controls()) {
+    for (const ControlLayout& control : controls) {
         QWidget* widget = nullptr;
         switch (control.kind) {
         case ControlKind::EditBox:
@@ -58,9 +59,9 @@ void MainWindow::createControls()
     m_editBox->setFocus();
 }
 
-void MainWindow::createComponents()
+void MainWindow::createTimers(const std::vector<QString>& timers)
 {
-    for (const QString& name : {Form::时钟1, Form::时钟2, Form::恢复时钟}) {
+    for (const QString& name : timers) {
         auto* timer = new QTimer(this);
         timer->setObjectName(name);
         timer->setSingleShot(true);
@@ -69,14 +70,13 @@ void MainWindow::createComponents()
                 m_events->onTimerTick(name);
         });
     }
-    m_menuSkin = new MenuSkin(this);
 }
 
-void MainWindow::createPopups()
+void MainWindow::createPopups(const std::vector<PopupMenu>& popups)
 {
-    for (Popup popup : PopupMenus::all()) {
-        auto* menu = new QMenu(PopupMenus::caption(popup), this);
-        for (const QString& caption : PopupMenus::items(popup)) {
+    for (const PopupMenu& popup : popups) {
+        auto* menu = new QMenu(popup.caption, this);
+        for (const QString& caption : popup.items) {
             if (caption.isEmpty()) {
                 menu->addSeparator();
                 continue;
@@ -88,7 +88,7 @@ void MainWindow::createPopups()
             });
         }
         m_menuSkin->apply(menu);
-        m_popups.insert(popup, menu);
+        m_popups.insert(popup.popup, menu);
     }
 }
 
@@ -112,7 +112,7 @@ void MainWindow::fitOuterSize()
     if (frame.isNull())
         return;
     m_outerSizeFitted = true;
-    resize(FormLayout::windowOuterSize.shrunkBy(frame));
+    resize(m_outerSize.shrunkBy(frame));
 }
 
 void MainWindow::showEvent(QShowEvent* event)

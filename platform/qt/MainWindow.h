@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GuiTypes.h"
+#include "platform/WindowForm.h"
 
 #include <QMap>
 #include <QWidget>
@@ -12,11 +12,11 @@ class QMenu;
 class QTimer;
 
 // The one window: the edit box, the hidden button bar and fields, the popups and the timers, each
-// named as on the form. It forwards every event to the handlers and decides nothing itself.
+// named and placed as the form says. It forwards every event to the handlers and decides nothing itself.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    MainWindow();
+    explicit MainWindow(const WindowForm& form);
 
     void setEventHandler(GuiEvents* events);
     EditBox* editBox() const { return m_editBox; }
@@ -33,13 +33,14 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void createControls();
-    void createPopups();
-    void createComponents();
+    void createControls(const std::vector<ControlLayout>& controls);
+    void createTimers(const std::vector<QString>& timers);
+    void createPopups(const std::vector<PopupMenu>& popups);
 
     GuiEvents* m_events = nullptr;
     EditBox* m_editBox = nullptr;
     MenuSkin* m_menuSkin = nullptr;
     QMap<Popup, QMenu*> m_popups;
+    QSize m_outerSize;
     bool m_outerSizeFitted = false;
 };

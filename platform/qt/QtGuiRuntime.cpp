@@ -25,8 +25,8 @@ QColor toQColor(Colour colour)
 }
 } // namespace
 
-QtGuiRuntime::QtGuiRuntime()
-    : m_window(std::make_unique<MainWindow>())
+QtGuiRuntime::QtGuiRuntime(const WindowForm& form)
+    : m_window(std::make_unique<MainWindow>(form))
 {
     m_dialog = new CommonDialog(Form::通用对话框1, m_window.get());
     new CommonDialog(Form::通用对话框2, m_window.get());

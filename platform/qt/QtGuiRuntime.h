@@ -9,11 +9,12 @@ class MainWindow;
 class PrintJob;
 class QSystemTrayIcon;
 class QWidget;
+struct WindowForm;
 
 // The real window: Qt Widgets with QScintilla as the edit box.
 class QtGuiRuntime : public GuiRuntime {
 public:
-    QtGuiRuntime();
+    explicit QtGuiRuntime(const WindowForm& form);
     ~QtGuiRuntime() override;
 
     MainWindow& window() { return *m_window; }

@@ -2,6 +2,7 @@
 #include "platform/FormNames.h"
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
+#include "ui/FormLayout.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 constexpr int F2 = 113, F3 = 114, F5 = 116;
 
 struct StartedProgram {
-    FakeGuiRuntime gui;
+    FakeGuiRuntime gui{FormLayout::mainWindow()};
     FakeSystemServices system;
     PlatformServices platform{gui, system};
     Program program{platform};

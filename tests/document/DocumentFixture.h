@@ -8,6 +8,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
+#include "ui/FormLayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -80,7 +81,7 @@ protected:
         EXPECT_EQ(gui.shownMessages[0].title, title);
     }
 
-    FakeGuiRuntime gui;
+    FakeGuiRuntime gui{FormLayout::mainWindow()};
     FakeSystemServices system;
     PlatformServices platform{gui, system};
     AppState state;

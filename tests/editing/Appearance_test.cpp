@@ -3,6 +3,7 @@
 #include "platform/FormNames.h"
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
+#include "ui/FormLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ struct Window {
         gui.typeText(QStringLiteral("一行很长的文本"));
     }
 
-    FakeGuiRuntime gui;
+    FakeGuiRuntime gui{FormLayout::mainWindow()};
     FakeSystemServices system;
     PlatformServices platform{gui, system};
     Appearance appearance{platform};

@@ -2,6 +2,7 @@
 
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
+#include "ui/FormLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(EditCommandsTest, ClipboardAndUndoActOnTheEditBox)
     };
     for (const EditRow& row : rows) {
         SCOPED_TRACE(row.name);
-        FakeGuiRuntime gui;
+        FakeGuiRuntime gui{FormLayout::mainWindow()};
         FakeSystemServices system;
         PlatformServices platform{gui, system};
         EditCommands commands(platform);
@@ -94,7 +95,7 @@ TEST(EditCommandsTest, DateAndTimeReplaceTheSelectionOrGoInAtTheCaret)
     };
     for (const StampRow& row : rows) {
         SCOPED_TRACE(row.name);
-        FakeGuiRuntime gui;
+        FakeGuiRuntime gui{FormLayout::mainWindow()};
         FakeSystemServices system;
         system.now = row.now;
         PlatformServices platform{gui, system};

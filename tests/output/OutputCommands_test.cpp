@@ -5,6 +5,7 @@
 #include "document/GbkCodec.h"
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
+#include "ui/FormLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 namespace {
 
 struct Editor {
-    FakeGuiRuntime gui;
+    FakeGuiRuntime gui{FormLayout::mainWindow()};
     FakeSystemServices system;
     PlatformServices platform{gui, system};
     PrintCommands print{platform};

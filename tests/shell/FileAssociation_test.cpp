@@ -5,6 +5,7 @@
 #include "platform/FormNames.h"
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
+#include "ui/FormLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::vector<QString> describe(const std::vector<FakeGuiRuntime::ShownMessage>& m
 }
 
 struct Editor {
-    FakeGuiRuntime gui;
+    FakeGuiRuntime gui{FormLayout::mainWindow()};
     FakeSystemServices system;
     PlatformServices platform{gui, system};
     AppState state;

@@ -1,8 +1,9 @@
 #include "app/Program.h"
 #include "document/GbkCodec.h"
-#include "platform/FormLayout.h"
+#include "platform/FormNames.h"
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
+#include "ui/FormLayout.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ struct StartedProgram {
         program.onMainWindowCreated();
         program.onMainWindowResized();
     }
-    FakeGuiRuntime gui;
+    FakeGuiRuntime gui{FormLayout::mainWindow()};
     FakeSystemServices system;
     PlatformServices platform{gui, system};
     Program program{platform};
@@ -105,7 +106,7 @@ TEST(ButtonBar, ShowAndHideFollowTheBarField)
         SCOPED_TRACE(row.name);
         StartedProgram app;
         row.steps(app);
-        for (const QString& button : FormLayout::barButtonsInToggleOrder)
+        for (const QString& button : {Form::按钮1, Form::按钮9, Form::按钮8, Form::按钮3, Form::按钮2, Form::按钮5, Form::按钮4})
             EXPECT_EQ(app.gui.isControlVisible(button), row.buttonsVisible) << qPrintable(button);
         EXPECT_EQ(app.gui.controlGeometry(Form::编辑框1), row.editBox);
         EXPECT_EQ(app.gui.fieldText(Form::编辑框4), row.barField);

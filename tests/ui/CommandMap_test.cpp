@@ -3,6 +3,7 @@
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
 #include "ui/CommandMap.h"
+#include "ui/FormLayout.h"
 #include "ui/PopupMenus.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 namespace {
 struct StartedProgram {
     StartedProgram() { program.onMainWindowCreated(); }
-    FakeGuiRuntime gui;
+    FakeGuiRuntime gui{FormLayout::mainWindow()};
     FakeSystemServices system;
     PlatformServices platform{gui, system};
     Program program{platform};
@@ -18,8 +19,8 @@ struct StartedProgram {
 
 TEST(CommandMap, EveryPopupItemIsBoundExactlyOnce)
 {
-    for (Popup popup : PopupMenus::all()) {
-        for (const QString& item : PopupMenus::items(popup)) {
+    for (const PopupMenu& popup : PopupMenus::all()) {
+        for (const QString& item : popup.items) {
             if (item.isEmpty())
                 continue;
             int bindings = 0;

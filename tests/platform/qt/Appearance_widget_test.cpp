@@ -3,6 +3,7 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
+#include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -37,7 +38,7 @@ struct RealWindow {
     }
 
     QtSystemServices system;
-    QtGuiRuntime gui;
+    QtGuiRuntime gui{FormLayout::mainWindow()};
     PlatformServices platform{gui, system};
     Program program{platform};
 };

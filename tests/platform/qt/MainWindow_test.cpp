@@ -1,10 +1,9 @@
 #include "app/Program.h"
-#include "platform/FormLayout.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
-#include "ui/PopupMenus.h"
+#include "ui/FormLayout.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,29 +21,56 @@ struct RealWindow {
         QApplication::processEvents();
     }
     QtSystemServices system;
-    QtGuiRuntime gui;
+    QtGuiRuntime gui{FormLayout::mainWindow()};
     PlatformServices platform{gui, system};
     Program program{platform};
 };
 
+struct ControlRow {
+    const char* name;
+    const char* className;
+    QRect geometry;
+    bool visible;
+    const char* caption;
+};
+
+// The controls as the form lays them out; the edit box is placed by the resize rule, checked below.
 TEST(MainWindow, EveryFormControlExistsByNameWithItsStartState)
 {
+    const ControlRow rows[] = {
+        {"按钮1", "QPushButton", {0, 0, 32, 20}, false, "文件"},
+        {"按钮9", "QPushButton", {31, 0, 32, 20}, false, "编辑"},
+        {"按钮8", "QPushButton", {62, 0, 56, 20}, false, "文本颜色"},
+        {"按钮3", "QPushButton", {117, 0, 91, 20}, false, "格式"},
+        {"按钮2", "QPushButton", {207, 0, 56, 20}, false, "字体选择"},
+        {"按钮5", "QPushButton", {262, 0, 56, 20}, false, "文件关联"},
+        {"按钮4", "QPushButton", {317, 0, 32, 20}, false, "帮助"},
+        {"编辑框4", "QLineEdit", {344, 184, 80, 20}, false, ""},
+        {"编辑框3", "QLineEdit", {392, 136, 80, 20}, false, ""},
+        {"编辑框2", "QLineEdit", {408, 80, 24, 16}, false, ""},
+        {"颜色选择器1", "QToolButton", {89, 3, 16, 16}, false, ""},
+    };
     RealWindow app;
     MainWindow& window = app.gui.window();
-    for (const ControlLayout& control : FormLayout::controls()) {
-        SCOPED_TRACE(qPrintable(control.name));
-        auto* widget = window.findChild<QWidget*>(control.name);
+    for (const ControlRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* widget = window.findChild<QWidget*>(QString::fromUtf8(row.name), Qt::FindDirectChildrenOnly);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->isVisibleTo(&window), control.visibleAtStart);
-        if (control.kind == ControlKind::Button) {
-            EXPECT_EQ(widget->geometry(), control.geometry);
-            EXPECT_EQ(static_cast<QAbstractButton*>(widget)->text(), control.caption);
+        EXPECT_STREQ(widget->metaObject()->className(), row.className);
+        EXPECT_EQ(widget->geometry(), row.geometry);
+        EXPECT_EQ(widget->isVisibleTo(&window), row.visible);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && *row.caption) {
+            EXPECT_EQ(button->text().toStdString(), row.caption);
         }
     }
-    for (const QString& component : {Form::通用对话框1, Form::通用对话框2, Form::时钟1, Form::时钟2, Form::超级菜单1})
-        EXPECT_NE(window.findChild<QObject*>(component), nullptr) << qPrintable(component);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantello"));
-    EXPECT_EQ(window.findChild<QWidget*>(Form::编辑框1)->pos(), QPoint(1, -2));
+    auto* box = window.findChild<QWidget*>(QStringLiteral("编辑框1"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->metaObject()->className(), "EditBox");
+    EXPECT_TRUE(box->isVisibleTo(&window));
+    EXPECT_EQ(box->pos(), QPoint(1, -2));
+    for (const char* component : {"通用对话框1", "通用对话框2", "时钟1", "时钟2", "恢复时钟", "超级菜单1"})
+        EXPECT_NE(window.findChild<QObject*>(QString::fromUtf8(component)), nullptr) << component;
+    EXPECT_EQ(window.windowTitle().toStdString(), "Vantello");
 }
 
 TEST(MainWindow, EditBoxFillsTheClientAreaAfterEveryResize)
@@ -92,7 +118,7 @@ public:
 
 TEST(EditBox, FunctionKeysReachHandlersWhateverTheModifiers)
 {
-    MainWindow window;
+    MainWindow window(FormLayout::mainWindow());
     KeyRecorder recorder;
     window.setEventHandler(&recorder);
     for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
@@ -105,7 +131,7 @@ TEST(EditBox, FunctionKeysReachHandlersWhateverTheModifiers)
 
 TEST(EditBox, LoadKeepsEveryByteAndLeavesNothingToUndo)
 {
-    MainWindow window;
+    MainWindow window(FormLayout::mainWindow());
     EditBox* box = window.editBox();
     const QByteArray text("\xe4\xb8\xad\x00\r\r\nx\xff\x81", 10);
     box->beginLoad(text.size());
