@@ -2,12 +2,14 @@
 
 #include "VersionInfo.h"
 #include "platform/MessageBox.h"
+#include "settings/SettingsItems.h"
 
 #include <QUrl>
 
 HelpCommands::HelpCommands(PlatformServices& platform)
     : m_gui(platform.gui)
     , m_system(platform.system)
+    , m_settings(platform.system)
 {
 }
 
@@ -31,7 +33,7 @@ void HelpCommands::ShowAbout()
 
 QString HelpCommands::forumAddress()
 {
-    const QString address = m_system.readSettingsItem(QStringLiteral("关于"), QStringLiteral("论坛地址")).trimmed();
+    const QString address = m_settings.readItem(SettingsItems::关于, SettingsItems::论坛地址).trimmed();
     // The address is handed to the desktop to open, so it must be a web page: anything else in the
     // settings file, such as a local program or a script, could run in the user's name.
     const QUrl url(address, QUrl::StrictMode);

@@ -3,10 +3,9 @@
 #include "document/TextFiles.h"
 #include "platform/FormNames.h"
 #include "platform/MessageBox.h"
+#include "settings/SettingsItems.h"
 
 namespace {
-const QString settingsSection = QStringLiteral("文件关联");
-const QString settingsKey = QStringLiteral("现行状态");
 const QString associated = QStringLiteral("1");
 } // namespace
 
@@ -15,6 +14,7 @@ FileAssociation::FileAssociation(PlatformServices& platform, AppState& state, Te
     , m_system(platform.system)
     , m_state(state)
     , m_files(files)
+    , m_settings(platform.system)
 {
 }
 
@@ -25,7 +25,7 @@ void FileAssociation::AssociateTxtFiles()
         != MessageBoxResult::Yes)
         return;
 
-    m_gui.setFieldText(Form::编辑框2, m_system.readSettingsItem(settingsSection, settingsKey));
+    m_gui.setFieldText(Form::编辑框2, m_settings.readItem(SettingsItems::文件关联, SettingsItems::现行状态));
     if (!m_gui.fieldText(Form::编辑框2).isEmpty()) {
         m_gui.messageBox(QStringLiteral("文件已经关联！"), MessageBoxFlags::Ok, QStringLiteral("文件关联"));
         return;
@@ -44,7 +44,7 @@ void FileAssociation::AssociateTxtFiles()
         m_files.ShowCommandLineFile(m_state.CommandLineArgs.first());
 
     m_gui.setFieldText(Form::编辑框2, associated);
-    m_system.writeSettingsItem(settingsSection, settingsKey, associated);
+    m_settings.writeItem(SettingsItems::文件关联, SettingsItems::现行状态, associated);
     m_gui.messageBox(QStringLiteral("文件成功关联！"), MessageBoxFlags::OkInformation, QStringLiteral("文件关联"));
 }
 

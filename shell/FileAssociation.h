@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "platform/PlatformServices.h"
+#include "settings/SettingsFile.h"
 
 class TextFiles;
 
@@ -20,4 +21,5 @@ private:
     SystemServices& m_system;
     AppState& m_state;
     TextFiles& m_files;
+    SettingsFile m_settings;
 };

@@ -17,6 +17,7 @@ constexpr int topBelowBar = 17;
 
 ButtonBar::ButtonBar(PlatformServices& platform)
     : m_platform(platform)
+    , m_settings(platform.system)
 {
 }
 
@@ -33,7 +34,7 @@ void ButtonBar::ShowButtonBar()
     if (gui.fieldText(Form::编辑框4) != barHidden)
         return;
     const int savedHeight = gui.windowOuterHeight() - frameAllowance;
-    m_platform.system.writeSettingsItem(SettingsItems::窗口大小, SettingsItems::现行状态, QString::number(savedHeight));
+    m_settings.writeItem(SettingsItems::窗口大小, SettingsItems::现行状态, QString::number(savedHeight));
     QRect box = gui.controlGeometry(Form::编辑框1);
     // The box never reaches below the client area while the bar is shown.
     const int height = std::min(box.height() - barHeightAllowance, gui.clientSize().height() - topBelowBar);
@@ -50,7 +51,7 @@ void ButtonBar::HideButtonBar()
     if (!gui.fieldText(Form::编辑框4).isEmpty())
         return;
     bool isNumber = false;
-    const QString stored = m_platform.system.readSettingsItem(SettingsItems::窗口大小, SettingsItems::现行状态);
+    const QString stored = m_settings.readItem(SettingsItems::窗口大小, SettingsItems::现行状态);
     const double value = stored.toDouble(&isNumber);
     const int clientHeight = gui.clientSize().height();
     // A missing or broken value would give the box no height and hide the whole text. One taller than

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsFile.h"
+
 struct PlatformServices;
 
 // F5 shows the bar of seven buttons above the edit box, F6 hides it again. The field 编辑框4 holds
@@ -14,4 +16,5 @@ private:
     void setButtonsVisible(bool visible);
 
     PlatformServices& m_platform;
+    SettingsFile m_settings;
 };

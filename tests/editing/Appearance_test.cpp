@@ -1,5 +1,6 @@
 #include "editing/Appearance.h"
 
+#include "document/GbkCodec.h"
 #include "platform/FormNames.h"
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
@@ -29,14 +30,6 @@ std::string describe(const FontSpec& font)
 std::string describe(Colour colour)
 {
     return QStringLiteral("rgb(%1,%2,%3)").arg(colour.red).arg(colour.green).arg(colour.blue).toStdString();
-}
-
-std::vector<std::string> describe(const std::vector<FakeSystemServices::SettingsWrite>& writes)
-{
-    std::vector<std::string> result;
-    for (const FakeSystemServices::SettingsWrite& write : writes)
-        result.push_back((write.section + "/" + write.key + "=" + write.value).toStdString());
-    return result;
 }
 
 const FontSpec presetFont{0, true, true, true, true, 20, QStringLiteral("黑体")};
@@ -159,22 +152,22 @@ struct WrapRow {
     std::vector<WrapItem> items;
     ScrollBarMode modeAfter;
     const char* flagAfter;
-    std::vector<std::string> settingsWrites;
+    int settingsWrites;
 };
 
 TEST(AppearanceTest, WrapItemsDoWhatTheirNamesSayAndKeepTheText)
 {
     using enum ScrollBarMode;
-    const std::vector<std::string> oneWrite{"自动换行/现行状态="};
     const WrapRow rows[] = {
-        {"auto-wrap-item-did-the-opposite-of-its-name", "", Both, {autoWrap}, VerticalOnly, "1", oneWrite},
-        {"cancel-item-did-the-opposite-of-its-name", "1", VerticalOnly, {cancelAutoWrap}, Both, "", {}},
-        {"cancel-at-start", "", VerticalOnly, {cancelAutoWrap}, Both, "", {}},
-        {"auto-wrap-twice-second-does-nothing", "", Both, {autoWrap, autoWrap}, VerticalOnly, "1", oneWrite},
-        {"auto-wrap-ignored-while-flag-set", "1", Both, {autoWrap}, Both, "1", {}},
-        {"auto-wrap-again-after-cancel", "", Both, {autoWrap, cancelAutoWrap, autoWrap}, VerticalOnly, "1",
-         {oneWrite[0], oneWrite[0]}},
+        {"auto-wrap-item-did-the-opposite-of-its-name", "", Both, {autoWrap}, VerticalOnly, "1", 1},
+        {"cancel-item-did-the-opposite-of-its-name", "1", VerticalOnly, {cancelAutoWrap}, Both, "", 0},
+        {"cancel-at-start", "", VerticalOnly, {cancelAutoWrap}, Both, "", 0},
+        {"auto-wrap-twice-second-does-nothing", "", Both, {autoWrap, autoWrap}, VerticalOnly, "1", 1},
+        {"auto-wrap-ignored-while-flag-set", "1", Both, {autoWrap}, Both, "1", 0},
+        {"auto-wrap-again-after-cancel", "", Both, {autoWrap, cancelAutoWrap, autoWrap}, VerticalOnly, "1", 2},
     };
+    // The item records the state before the change, which is always "".
+    const QByteArray recorded = GbkCodec::toGbk(QStringLiteral("[自动换行]\r\n现行状态=\r\n"));
     for (const WrapRow& row : rows) {
         SCOPED_TRACE(row.name);
         Window window;
@@ -186,7 +179,8 @@ TEST(AppearanceTest, WrapItemsDoWhatTheirNamesSayAndKeepTheText)
 
         EXPECT_EQ(window.gui.scrollBarMode, row.modeAfter);
         EXPECT_EQ(window.gui.fieldText(Form::编辑框3).toStdString(), row.flagAfter);
-        EXPECT_EQ(describe(window.system.settingsWrites), row.settingsWrites);
+        EXPECT_EQ(window.system.settingsFileWrites, row.settingsWrites);
+        EXPECT_EQ(window.system.settingsFile, row.settingsWrites > 0 ? recorded : QByteArray());
         EXPECT_EQ(window.gui.editorString().toStdString(), "一行很长的文本");
     }
 }

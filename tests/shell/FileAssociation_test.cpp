@@ -5,6 +5,7 @@
 #include "platform/FormNames.h"
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
+#include "settings/SettingsFile.h"
 #include "ui/FormLayout.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ struct Editor {
     TextFiles files{platform, state};
     FileAssociation association{platform, state, files};
 
-    QString settingsItem() { return system.readSettingsItem(section, key); }
+    QString settingsItem() { return SettingsFile(system).readItem(section, key); }
 };
 
 struct Row {
