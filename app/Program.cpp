@@ -10,13 +10,13 @@ const QString trayTooltip = QStringLiteral("Vantello");
 
 Program::Program(PlatformServices& platform)
     : m_platform(platform)
-    , m_textFiles(platform, m_state)
-    , m_recovery(platform, m_textFiles)
-    , m_fileCommands(platform, m_state, m_textFiles, m_recovery)
+    , m_document(platform)
+    , m_recovery(platform, m_document)
+    , m_fileCommands(platform, m_document, m_recovery)
     , m_editCommands(platform)
     , m_appearance(platform)
     , m_buttonBar(platform)
-    , m_association(platform, m_state, m_textFiles)
+    , m_association(platform, m_document)
     , m_printCommands(platform)
     , m_helpCommands(platform)
     , m_commands({platform.gui, m_fileCommands, m_editCommands, m_appearance, m_buttonBar, m_association,
@@ -35,10 +35,10 @@ void Program::onMainWindowCreated()
     GuiRuntime& gui = m_platform.gui;
     gui.applyVisualStyle(themedStyle);
     gui.showTrayIcon(trayTooltip);
-    m_state.CommandLineArgs = m_platform.system.commandLineArgs();
+    const QStringList arguments = m_platform.system.commandLineArgs();
     // Text recovered from a crash takes the place of the command-line file.
-    if (!m_recovery.OfferRecovery() && !m_state.CommandLineArgs.isEmpty())
-        m_textFiles.ShowCommandLineFile(m_state.CommandLineArgs.constFirst());
+    if (!m_recovery.OfferRecovery() && !arguments.isEmpty())
+        m_document.ShowCommandLineFile(arguments.constFirst());
     gui.setFieldText(Form::编辑框4, QStringLiteral("1"));
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "document/Document.h"
 #include "document/FileCommands.h"
 #include "document/Recovery.h"
-#include "document/TextFiles.h"
 #include "editing/Appearance.h"
 #include "editing/EditCommands.h"
 #include "output/HelpCommands.h"
@@ -20,7 +19,8 @@ public:
     explicit Program(PlatformServices& platform);
     ~Program() override;
 
-    AppState& state() { return m_state; }
+    // The document's routines and CurrentFileName, for tests that check them directly.
+    Document& document() { return m_document; }
 
     void onMainWindowCreated() override;
     bool onCloseQuery() override;
@@ -34,8 +34,7 @@ public:
 
 private:
     PlatformServices& m_platform;
-    AppState m_state;
-    TextFiles m_textFiles;
+    Document m_document;
     Recovery m_recovery;
     FileCommands m_fileCommands;
     EditCommands m_editCommands;

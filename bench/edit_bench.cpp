@@ -1,12 +1,11 @@
 // Editing a 50 MB GBK file in the real edit box, against a 1 MB file in the same run: a keystroke until the
 // edit box has repainted (median and 99th percentile), select all followed by copy, and the longest stall of
 // the event loop when the wrap mode changes. Each file is loaded the way the program opens one, through
-// TextFiles, the real window and the real file reader. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// Document, the real window and the real file reader. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 //
 // Besides wall time, each figure is also taken in the processor time of the GUI thread. On a busy machine
 // the wall time includes waiting for a processor; the thread's own time shows what the work itself costs.
-#include "app/AppState.h"
-#include "document/TextFiles.h"
+#include "document/Document.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
@@ -151,8 +150,7 @@ RunFigures measureOnce(const QString& path)
     QtSystemServices system;
     QtGuiRuntime gui(FormLayout::mainWindow());
     PlatformServices platform{gui, system};
-    AppState state;
-    TextFiles files(platform, state);
+    Document document(platform);
     MainWindow& window = gui.window();
     EditBox& box = *window.editBox();
     // As in the program: the window shows first, then the file fills it.
@@ -163,7 +161,7 @@ RunFigures measureOnce(const QString& path)
     }
 
     const Stamp loadStart;
-    if (!files.LoadTextFile(path)) {
+    if (!document.LoadTextFile(path)) {
         std::fprintf(stderr, "edit_bench: could not load %s\n", qPrintable(path));
         std::exit(1);
     }

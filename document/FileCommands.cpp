@@ -3,11 +3,10 @@
 #include "platform/FormNames.h"
 #include "platform/MessageBox.h"
 
-FileCommands::FileCommands(PlatformServices& platform, AppState& state, TextFiles& files, Recovery& recovery)
+FileCommands::FileCommands(PlatformServices& platform, Document& document, Recovery& recovery)
     : m_gui(platform.gui)
     , m_system(platform.system)
-    , m_state(state)
-    , m_files(files)
+    , m_document(document)
     , m_recovery(recovery)
 {
 }
@@ -16,9 +15,9 @@ int FileCommands::ConfirmSaveChanges()
 {
     // The edits autosave would have written shortly are written now, so only text that could not
     // be saved raises the prompt. A failure here needs no message of its own: the prompt follows.
-    if (autosaveApplies() && m_files.ResaveTextFile() == FileError::None)
+    if (autosaveApplies() && m_document.ResaveTextFile() == FileError::None)
         settleAutosave();
-    if (!m_files.IsTextModified())
+    if (!m_document.IsTextModified())
         return 0;
     // No autosave runs while the user decides: a failing one would put its message over the prompt.
     m_gui.stopTimer(Form::时钟2);
@@ -30,7 +29,7 @@ int FileCommands::ConfirmSaveChanges()
     if (answer != MessageBoxResult::Yes)
         return 0;
     // A save that failed keeps the text: the user already saw why, and can save it elsewhere.
-    if (m_files.SaveTextFile(QString(), PathGiven::No) != SaveOutcome::Saved)
+    if (m_document.SaveTextFile(QString(), PathGiven::No) != SaveOutcome::Saved)
         return 1;
     settleAutosave();
     return 0;
@@ -52,7 +51,7 @@ void FileCommands::NewDocument()
 {
     if (ConfirmSaveChanges() != 0)
         return;
-    m_files.NewText();
+    m_document.NewText();
     settleAutosave();
 }
 
@@ -62,13 +61,13 @@ void FileCommands::OpenDocument()
         return;
     if (!m_gui.runFileDialog(FileDialogKind::Open, QStringLiteral("请输入欲打开的文本文件名：")))
         return;
-    m_files.LoadTextFile(m_gui.dialogFileName());
+    m_document.LoadTextFile(m_gui.dialogFileName());
     settleAutosave();
 }
 
 void FileCommands::SaveDocument()
 {
-    if (m_files.SaveTextFile(QString(), PathGiven::No) == SaveOutcome::Saved)
+    if (m_document.SaveTextFile(QString(), PathGiven::No) == SaveOutcome::Saved)
         settleAutosave();
     // Any Save or Save As, even a cancelled one, switches autosave on for the rest of the run;
     // it only ever writes to the file the text belongs to.
@@ -78,7 +77,7 @@ void FileCommands::SaveDocument()
 void FileCommands::SaveDocumentAs()
 {
     if (m_gui.runFileDialog(FileDialogKind::Save, QStringLiteral("请输入欲另存到的文本文件名："))
-        && m_files.SaveTextFile(m_gui.dialogFileName(), PathGiven::Yes) == SaveOutcome::Saved)
+        && m_document.SaveTextFile(m_gui.dialogFileName(), PathGiven::Yes) == SaveOutcome::Saved)
         settleAutosave();
     m_autosaveArmed = true;
 }
@@ -95,7 +94,7 @@ void FileCommands::Quit()
 void FileCommands::OnTextChanged()
 {
     m_closeApproved = false;
-    if (!m_files.IsTextModified()) {
+    if (!m_document.IsTextModified()) {
         // Undone back to the saved text: nothing is waiting to be saved.
         settleAutosave();
         return;
@@ -109,7 +108,7 @@ void FileCommands::ResaveTimerTick()
 {
     if (!autosaveApplies())
         return;
-    if (m_files.ResaveTextFile() == FileError::None) {
+    if (m_document.ResaveTextFile() == FileError::None) {
         settleAutosave();
         return;
     }
@@ -133,5 +132,5 @@ void FileCommands::settleAutosave()
 
 bool FileCommands::autosaveApplies() const
 {
-    return m_autosaveArmed && !m_state.CurrentFileName.isEmpty() && m_files.IsTextModified();
+    return m_autosaveArmed && !m_document.currentFileName().isEmpty() && m_document.IsTextModified();
 }

@@ -1,6 +1,6 @@
 #include "shell/FileAssociation.h"
 
-#include "document/TextFiles.h"
+#include "document/Document.h"
 #include "platform/FormNames.h"
 #include "platform/MessageBox.h"
 #include "settings/SettingsItems.h"
@@ -9,11 +9,10 @@ namespace {
 const QString associated = QStringLiteral("1");
 } // namespace
 
-FileAssociation::FileAssociation(PlatformServices& platform, AppState& state, TextFiles& files)
+FileAssociation::FileAssociation(PlatformServices& platform, Document& document)
     : m_gui(platform.gui)
     , m_system(platform.system)
-    , m_state(state)
-    , m_files(files)
+    , m_document(document)
     , m_settings(platform.system)
 {
 }
@@ -39,9 +38,9 @@ void FileAssociation::AssociateTxtFiles()
     }
 
     // The command-line file is shown again as at start-up, but never over edits the user has not saved.
-    m_state.CommandLineArgs = m_system.commandLineArgs();
-    if (!m_state.CommandLineArgs.isEmpty() && !m_files.IsTextModified())
-        m_files.ShowCommandLineFile(m_state.CommandLineArgs.first());
+    const QStringList arguments = m_system.commandLineArgs();
+    if (!arguments.isEmpty() && !m_document.IsTextModified())
+        m_document.ShowCommandLineFile(arguments.constFirst());
 
     m_gui.setFieldText(Form::编辑框2, associated);
     m_settings.writeItem(SettingsItems::文件关联, SettingsItems::现行状态, associated);

@@ -62,7 +62,7 @@ TEST(AssociationReload, TheShownFileIsTheDocumentAsAtStartUp)
         row.afterReload(app);
 
         EXPECT_EQ(app.system.fileBytes(a), "aaa");
-        EXPECT_EQ(app.program.state().CurrentFileName.toStdString(), "");
+        EXPECT_EQ(app.program.document().currentFileName().toStdString(), "");
         EXPECT_EQ(app.gui.windowTitle().toStdString(), ("Vantello - " + x).toStdString());
         EXPECT_EQ(app.gui.dialogFileName().toStdString(), x.toStdString());
         if (!row.autosaveOn) {

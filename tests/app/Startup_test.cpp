@@ -55,9 +55,8 @@ TEST(Startup, CommandLineDecidesTitleTextAndDialogStart)
         EXPECT_TRUE(app.gui.shownMessages.empty());
         EXPECT_FALSE(app.gui.isEditorModified());
         // A later save still asks for a name, starting at the file given.
-        EXPECT_EQ(app.program.state().CurrentFileName, QString());
+        EXPECT_EQ(app.program.document().currentFileName(), QString());
         EXPECT_EQ(app.gui.dialogFileName(), app.system.arguments.value(0));
-        EXPECT_EQ(app.program.state().CommandLineArgs, app.system.arguments);
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "document/Document.h"
 #include "document/FileCommands.h"
-#include "document/TextFiles.h"
 #include "platform/FormNames.h"
 #include "platform/GuiEvents.h"
 #include "platform/PlatformServices.h"
@@ -84,9 +83,8 @@ protected:
     FakeGuiRuntime gui{FormLayout::mainWindow()};
     FakeSystemServices system;
     PlatformServices platform{gui, system};
-    AppState state;
-    TextFiles files{platform, state};
+    Document files{platform};
     Recovery recovery{platform, files};
-    FileCommands commands{platform, state, files, recovery};
+    FileCommands commands{platform, files, recovery};
     DocumentEvents events{commands};
 };

@@ -45,7 +45,7 @@ TEST_P(SavePrompt, GoesOnOnlyWhenTheTextIsSavedOrDropped)
         break;
     case Command::Open:
         commands.OpenDocument();
-        wentOn = state.CurrentFileName == other;
+        wentOn = files.currentFileName() == other;
         break;
     case Command::Close:
         wentOn = events.onCloseQuery();
@@ -90,7 +90,7 @@ TEST_F(DocumentTest, UnmodifiedTextGoesOnWithoutAsking)
 
     expectNoMessage();
     EXPECT_TRUE(gui.editorText().isEmpty());
-    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(files.currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
 }
 
@@ -105,7 +105,7 @@ TEST_F(DocumentTest, OpenAsksForAnExistingFile)
     EXPECT_EQ(gui.fileDialogRuns[0].kind, FileDialogKind::Open);
     EXPECT_EQ(gui.fileDialogRuns[0].title, "请输入欲打开的文本文件名：");
     EXPECT_EQ(gui.editorString(), "中");
-    EXPECT_EQ(state.CurrentFileName, path);
+    EXPECT_EQ(files.currentFileName(), path);
 }
 
 TEST_F(DocumentTest, SaveAsWritesTheChosenFile)
@@ -122,7 +122,7 @@ TEST_F(DocumentTest, SaveAsWritesTheChosenFile)
     EXPECT_EQ(gui.fileDialogRuns[0].title, "请输入欲另存到的文本文件名：");
     EXPECT_EQ(system.fileBytes(b), "ab");
     EXPECT_EQ(system.fileBytes(a), "a");
-    EXPECT_EQ(state.CurrentFileName, b);
+    EXPECT_EQ(files.currentFileName(), b);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + b);
 }
 
@@ -264,7 +264,7 @@ TEST_F(DocumentTest, ReadOnlyFileIsNotReplaced)
     gui.fileDialogAnswers.push_back(copy);
     commands.SaveDocumentAs();
     EXPECT_EQ(system.fileBytes(copy), "oldnew");
-    EXPECT_EQ(state.CurrentFileName, copy);
+    EXPECT_EQ(files.currentFileName(), copy);
     EXPECT_FALSE(files.IsTextModified());
 }
 

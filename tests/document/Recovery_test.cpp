@@ -162,7 +162,7 @@ TEST_F(RecoveryTest, YesBringsBackTheTextInsteadOfTheCommandLineFile)
     EXPECT_EQ(app.gui.editorText(), QByteArrayView("\xe6\x81\xa2\xe5\xa4\x8d x\xff"));
     EXPECT_TRUE(app.gui.isEditorModified());
     EXPECT_EQ(app.gui.windowTitle(), QStringLiteral("Vantello"));
-    EXPECT_EQ(app.program.state().CurrentFileName, QString());
+    EXPECT_EQ(app.program.document().currentFileName(), QString());
     // This program's own copy now holds the text, and the old one is gone.
     ASSERT_EQ(copies().size(), 1);
     EXPECT_NE(copies().first(), QStringLiteral("dead.copy"));
@@ -193,7 +193,7 @@ TEST_F(RecoveryTest, TextOfAFileIsSavedBackToThatFileInItsEncoding)
     start();
 
     EXPECT_EQ(app.gui.windowTitle(), QStringLiteral("Vantello - ") + notes);
-    EXPECT_EQ(app.program.state().CurrentFileName, notes);
+    EXPECT_EQ(app.program.document().currentFileName(), notes);
     EXPECT_EQ(app.gui.dialogFileName(), notes);
 
     app.program.onEditKeyDown(F3);

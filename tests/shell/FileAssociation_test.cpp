@@ -1,7 +1,7 @@
 #include "shell/FileAssociation.h"
 
 #include "document/GbkCodec.h"
-#include "document/TextFiles.h"
+#include "document/Document.h"
 #include "platform/FormNames.h"
 #include "platform/fake/FakeGuiRuntime.h"
 #include "platform/fake/FakeSystemServices.h"
@@ -36,9 +36,8 @@ struct Editor {
     FakeGuiRuntime gui{FormLayout::mainWindow()};
     FakeSystemServices system;
     PlatformServices platform{gui, system};
-    AppState state;
-    TextFiles files{platform, state};
-    FileAssociation association{platform, state, files};
+    Document document{platform};
+    FileAssociation association{platform, document};
 
     QString settingsItem() { return SettingsFile(system).readItem(section, key); }
 };
@@ -163,7 +162,7 @@ TEST(FileAssociationTest, ShowsTheCommandLineFileAgainOnlyOverUnmodifiedText)
         editor.system.putFile(path, GbkCodec::toGbk(QStringLiteral("旧文字")));
         if (row.withCommandLineFile) {
             editor.system.arguments = {path};
-            editor.files.ShowCommandLineFile(path);
+            editor.document.ShowCommandLineFile(path);
         } else {
             editor.gui.beginEditorLoad(0);
             editor.gui.appendEditorText(QStringLiteral("旧文字").toUtf8());
@@ -182,7 +181,6 @@ TEST(FileAssociationTest, ShowsTheCommandLineFileAgainOnlyOverUnmodifiedText)
         EXPECT_EQ(editor.gui.editorString(), row.expectedText);
         EXPECT_EQ(editor.gui.windowTitle(), row.expectedTitle.arg(path));
         EXPECT_EQ(editor.gui.isEditorModified(), row.expectModified);
-        EXPECT_EQ(editor.state.CommandLineArgs, row.writeSucceeds ? editor.system.arguments : QStringList());
         if (row.withCommandLineFile) {
             EXPECT_EQ(editor.gui.dialogFileName(), path);
         }

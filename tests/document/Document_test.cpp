@@ -50,7 +50,7 @@ TEST_P(RoundTrip, SavedUneditedGivesTheSameBytes)
     EXPECT_EQ(files.SaveTextFile(copy, PathGiven::Yes), SaveOutcome::Saved);
 
     EXPECT_EQ(system.fileBytes(copy).toHex(' '), GetParam().bytes.toHex(' '));
-    EXPECT_EQ(state.CurrentFileName, copy);
+    EXPECT_EQ(files.currentFileName(), copy);
     EXPECT_FALSE(files.IsTextModified());
 }
 
@@ -105,7 +105,7 @@ TEST_F(DocumentTest, LoadShowsTheFileAndItsPath)
     const QString path = openFile("empty.txt", {});
 
     EXPECT_TRUE(gui.editorText().isEmpty());
-    EXPECT_EQ(state.CurrentFileName, path);
+    EXPECT_EQ(files.currentFileName(), path);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
     EXPECT_FALSE(files.IsTextModified());
     expectNoMessage();
@@ -120,7 +120,7 @@ TEST_F(DocumentTest, FailedLoadLeavesAnEmptyUnnamedText)
 
     expectOnlyMessage("打开文件失败！", 16, errorTitle);
     EXPECT_TRUE(gui.editorText().isEmpty());
-    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(files.currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello");
     EXPECT_FALSE(files.IsTextModified());
 }
@@ -151,7 +151,7 @@ TEST_P(SaveTarget, WritesWhereItShould)
     const QString written = system.pathOf(row.writtenName);
     EXPECT_EQ(system.fileBytes(written), row.hasCurrentFile ? bytesOf("old\xd0\xc2") : bytesOf("\xd0\xc2"));
     EXPECT_EQ(system.writes, 1);
-    EXPECT_EQ(state.CurrentFileName, written);
+    EXPECT_EQ(files.currentFileName(), written);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + written);
     EXPECT_FALSE(files.IsTextModified());
     if (row.dialogName) {
@@ -181,7 +181,7 @@ TEST_F(DocumentTest, CancelledSaveDialogChangesNothing)
 
     EXPECT_EQ(system.writes, 0);
     EXPECT_TRUE(files.IsTextModified());
-    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(files.currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello - /somewhere/a.txt");
     expectNoMessage();
 }
@@ -198,7 +198,7 @@ TEST_F(DocumentTest, FailedSaveKeepsTheTextModified)
 
     expectOnlyMessage("保存文件失败！", 16, errorTitle);
     EXPECT_TRUE(files.IsTextModified());
-    EXPECT_EQ(state.CurrentFileName, path);
+    EXPECT_EQ(files.currentFileName(), path);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
 }
 
@@ -288,13 +288,13 @@ TEST_P(OddFile, OpenShowsOnlyWhatTheEditBoxCanHold)
     commands.OpenDocument();
 
     if (GetParam().shown == Shown::Opens) {
-        EXPECT_EQ(state.CurrentFileName, path);
+        EXPECT_EQ(files.currentFileName(), path);
         expectNoMessage();
         return;
     }
     expectOnlyMessage("打开文件失败！", 16, errorTitle);
     EXPECT_TRUE(gui.editorText().isEmpty());
-    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(files.currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello");
     EXPECT_FALSE(files.IsTextModified());
     typeAtEnd("still usable");
@@ -314,7 +314,7 @@ TEST_P(OddFile, CommandLineShowsOnlyWhatTheEditBoxCanHold)
     EXPECT_EQ(gui.editorText().isEmpty(), GetParam().shown == Shown::Fails);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
     EXPECT_EQ(gui.dialogFileName(), path);
-    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(files.currentFileName(), "");
     EXPECT_FALSE(files.IsTextModified());
     expectNoMessage();
 }
@@ -339,7 +339,7 @@ TEST_P(CommandLineFile, ShownButNotYetTheDocumentsFile)
 
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
     EXPECT_EQ(gui.dialogFileName(), path);
-    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(files.currentFileName(), "");
     EXPECT_FALSE(files.IsTextModified());
     expectNoMessage();
     // The first save asks for a name, and keeps the file's encoding.

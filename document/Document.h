@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "document/TextEncoding.h"
 #include "platform/FileError.h"
 #include "platform/PlatformServices.h"
@@ -14,12 +13,14 @@ struct RecoveryCopy;
 enum class PathGiven { No, Yes };
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
-// The document: the edit box's text, the file it came from, its encoding, the modified flag and
-// the window title. Loading and saving convert between the file's bytes and the edit box's UTF-8
+// The document: the edit box's text, the file it belongs to (CurrentFileName), its encoding, the modified
+// flag and the window title. Loading and saving convert between the file's bytes and the edit box's UTF-8
 // once, losslessly, so a file opened and saved unedited keeps every byte.
-class TextFiles {
+//
+// CurrentFileName names the file whose text is on screen, or is empty; Save and autosave write only to it.
+class Document {
 public:
-    TextFiles(PlatformServices& platform, AppState& state);
+    explicit Document(PlatformServices& platform);
 
     bool IsTextModified() const;
     void ClearModifiedFlag();
@@ -38,16 +39,20 @@ public:
     // CurrentFileName, the title and the file dialog name that file, so a save goes back to it.
     void ShowRecoveredText(const RecoveryCopy& copy);
 
-    const QString& currentFileName() const { return m_state.CurrentFileName; }
+    const QString& currentFileName() const { return m_currentFileName; }
     TextEncoding encoding() const { return m_encoding; }
 
 private:
+    // The one place CurrentFileName changes. As in Qt's Application example, the title follows: a named
+    // file is shown there. Without a name the title stays as it was, as New has always left it.
+    void setCurrentFile(const QString& fileName);
+    void showTitleFor(const QString& path);
     // Puts the file's text in the edit box, or leaves the edit box as it was and says why not.
     FileError showFile(const QString& path);
     FileError writeText(const QString& path);
 
     GuiRuntime& m_gui;
     SystemServices& m_system;
-    AppState& m_state;
+    QString m_currentFileName;
     TextEncoding m_encoding = TextEncoding::GBK;
 };

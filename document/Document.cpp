@@ -1,4 +1,4 @@
-#include "document/TextFiles.h"
+#include "document/Document.h"
 
 #include "document/GbkCodec.h"
 #include "document/RecoveryCopy.h"
@@ -9,11 +9,6 @@
 namespace {
 const QString programTitle = QStringLiteral("Vantello");
 const QString errorTitle = QStringLiteral("错误");
-
-QString titleFor(const QString& path)
-{
-    return programTitle + QStringLiteral(" - ") + path;
-}
 
 // Enough room for the decoded text in most files, so the edit box need not grow while loading:
 // a two-byte GBK character becomes three bytes of UTF-8, anything else about as many as it has.
@@ -26,24 +21,35 @@ qsizetype utf8SizeHint(QByteArrayView bytes, TextEncoding encoding)
 }
 } // namespace
 
-TextFiles::TextFiles(PlatformServices& platform, AppState& state)
+Document::Document(PlatformServices& platform)
     : m_gui(platform.gui)
     , m_system(platform.system)
-    , m_state(state)
 {
 }
 
-bool TextFiles::IsTextModified() const
+void Document::setCurrentFile(const QString& fileName)
+{
+    m_currentFileName = fileName;
+    if (!fileName.isEmpty())
+        showTitleFor(fileName);
+}
+
+void Document::showTitleFor(const QString& path)
+{
+    m_gui.setWindowTitle(programTitle + QStringLiteral(" - ") + path);
+}
+
+bool Document::IsTextModified() const
 {
     return m_gui.isEditorModified();
 }
 
-void TextFiles::ClearModifiedFlag()
+void Document::ClearModifiedFlag()
 {
     m_gui.setEditorUnmodified();
 }
 
-bool TextFiles::LoadTextFile(const QString& path)
+bool Document::LoadTextFile(const QString& path)
 {
     if (showFile(path) != FileError::None) {
         NewText();
@@ -51,14 +57,13 @@ bool TextFiles::LoadTextFile(const QString& path)
         m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxFlags::OkStop, errorTitle);
         return false;
     }
-    m_state.CurrentFileName = path;
-    m_gui.setWindowTitle(titleFor(path));
+    setCurrentFile(path);
     return true;
 }
 
-SaveOutcome TextFiles::SaveTextFile(const QString& path, PathGiven pathGiven)
+SaveOutcome Document::SaveTextFile(const QString& path, PathGiven pathGiven)
 {
-    QString target = pathGiven == PathGiven::Yes ? path : m_state.CurrentFileName;
+    QString target = pathGiven == PathGiven::Yes ? path : m_currentFileName;
     if (target.isEmpty()) {
         if (!m_gui.runFileDialog(FileDialogKind::Save, QStringLiteral("请输入欲保存到的文本文件名：")))
             return SaveOutcome::Cancelled;
@@ -68,50 +73,47 @@ SaveOutcome TextFiles::SaveTextFile(const QString& path, PathGiven pathGiven)
         m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxFlags::OkStop, errorTitle);
         return SaveOutcome::Failed;
     }
-    m_state.CurrentFileName = target;
-    m_gui.setWindowTitle(titleFor(target));
+    setCurrentFile(target);
     return SaveOutcome::Saved;
 }
 
-void TextFiles::ShowCommandLineFile(const QString& path)
+void Document::ShowCommandLineFile(const QString& path)
 {
-    // CurrentFileName names the file whose text is shown, or nothing. Left naming a file opened
-    // earlier, it would let Save and autosave write this text over that file.
-    m_state.CurrentFileName.clear();
+    // Left naming a file opened earlier, CurrentFileName would let Save and autosave write this text
+    // over that file.
+    setCurrentFile({});
     if (showFile(path) != FileError::None)
         NewText();
-    m_gui.setWindowTitle(titleFor(path));
+    showTitleFor(path);
     m_gui.setDialogFileName(path);
 }
 
-void TextFiles::NewText()
+void Document::NewText()
 {
     m_gui.beginEditorLoad(0);
     m_gui.endEditorLoad();
     m_encoding = TextEncoding::GBK;
-    m_state.CurrentFileName.clear();
+    setCurrentFile({});
 }
 
-FileError TextFiles::ResaveTextFile()
+FileError Document::ResaveTextFile()
 {
-    return writeText(m_state.CurrentFileName);
+    return writeText(m_currentFileName);
 }
 
-void TextFiles::ShowRecoveredText(const RecoveryCopy& copy)
+void Document::ShowRecoveredText(const RecoveryCopy& copy)
 {
     m_gui.beginEditorLoad(copy.text.size());
     m_gui.appendEditorText(copy.text);
     m_gui.endEditorLoad();
     m_gui.markEditorModified();
     m_encoding = copy.encoding;
-    m_state.CurrentFileName = copy.filePath;
-    if (copy.filePath.isEmpty())
-        return;
-    m_gui.setWindowTitle(titleFor(copy.filePath));
-    m_gui.setDialogFileName(copy.filePath);
+    setCurrentFile(copy.filePath);
+    if (!copy.filePath.isEmpty())
+        m_gui.setDialogFileName(copy.filePath);
 }
 
-FileError TextFiles::showFile(const QString& path)
+FileError Document::showFile(const QString& path)
 {
     // Only a regular file is read, and none with more bytes than the edit box holds; either could
     // otherwise hang the window or exhaust memory.
@@ -131,7 +133,7 @@ FileError TextFiles::showFile(const QString& path)
     return FileError::None;
 }
 
-FileError TextFiles::writeText(const QString& path)
+FileError Document::writeText(const QString& path)
 {
     const FileError error = m_system.writeFile(path, GbkCodec::encode(m_gui.editorText(), m_encoding));
     // Only a file known to be written makes the text unmodified; otherwise the close check must still ask.
