@@ -54,7 +54,7 @@ bool Document::LoadTextFile(const QString& path)
     if (showFile(path) != FileError::None) {
         NewText();
         m_gui.setWindowTitle(programTitle);
-        m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxFlags::OkStop, errorTitle);
+        m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxKinds::OkStop, errorTitle);
         return false;
     }
     setCurrentFile(path);
@@ -70,7 +70,7 @@ SaveOutcome Document::SaveTextFile(const QString& path, PathGiven pathGiven)
         target = m_gui.dialogFileName();
     }
     if (writeText(target) != FileError::None) {
-        m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxFlags::OkStop, errorTitle);
+        m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxKinds::OkStop, errorTitle);
         return SaveOutcome::Failed;
     }
     setCurrentFile(target);

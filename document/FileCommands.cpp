@@ -22,7 +22,7 @@ int FileCommands::ConfirmSaveChanges()
     // No autosave runs while the user decides: a failing one would put its message over the prompt.
     m_gui.stopTimer(Form::时钟2);
     const MessageBoxResult answer = m_gui.messageBox(QStringLiteral("文件已经被修改，是否保存？"),
-                                                     MessageBoxFlags::YesNoCancelQuestion,
+                                                     MessageBoxKinds::YesNoCancelQuestion,
                                                      QStringLiteral("询问"));
     if (answer == MessageBoxResult::Cancel)
         return 1;
@@ -118,7 +118,7 @@ void FileCommands::ResaveTimerTick()
     if (m_autosaveFailureShown)
         return;
     m_autosaveFailureShown = true;
-    m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxFlags::OkStop, QStringLiteral("错误"));
+    m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxKinds::OkStop, QStringLiteral("错误"));
 }
 
 // The text now matches its file, or was replaced: nothing waits to be saved or recovered.

@@ -73,7 +73,7 @@ bool Recovery::OfferRecovery()
     if (!found)
         return false;
     const MessageBoxResult answer = m_gui.messageBox(QStringLiteral("发现上次未保存的文本，是否恢复？"),
-                                                     MessageBoxFlags::YesNoQuestion, title);
+                                                     MessageBoxKinds::YesNoQuestion, title);
     if (answer != MessageBoxResult::Yes) {
         removeSlotFiles(found->slot.id);
         return false;

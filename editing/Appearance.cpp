@@ -36,7 +36,7 @@ void Appearance::ShowWrapMenu()
 {
     const MessageBoxResult answer
         = m_platform.gui.messageBox(QStringLiteral("更改自动换行会删除所有文本，是否继续？"),
-                                    MessageBoxFlags::YesNoExclamation, QStringLiteral("警告:"));
+                                    MessageBoxKinds::YesNoExclamation, QStringLiteral("警告:"));
     if (answer == MessageBoxResult::Yes)
         PopupAtMouse(m_platform.gui, Popup::Wrap, 10);
 }

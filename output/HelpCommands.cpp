@@ -19,7 +19,7 @@ void HelpCommands::ShowUsage()
     const QString text
         = QStringLiteral("使用方法：F1键新建，F2键打开，F3键保存，F4键字体设置，F5键调出菜单，F6键还原。")
         + QStringLiteral("\r\n") + QString(49, QLatin1Char(' ')) + QStringLiteral("—Vantello");
-    m_gui.messageBox(text, MessageBoxFlags::Ok, QStringLiteral("使用方法"));
+    m_gui.messageBox(text, MessageBoxKinds::Ok, QStringLiteral("使用方法"));
 }
 
 void HelpCommands::ShowAbout()
@@ -27,7 +27,7 @@ void HelpCommands::ShowAbout()
     const QString text = QStringLiteral("%1 %2\n%3\n作者：%4\n\n是否访问作者的论坛页面？")
                              .arg(QString::fromUtf8(VersionInfo::productName), QString::fromUtf8(VersionInfo::version),
                                  QString::fromUtf8(VersionInfo::comment), QString::fromUtf8(VersionInfo::author));
-    if (m_gui.messageBox(text, MessageBoxFlags::YesNo, QStringLiteral("关于")) == MessageBoxResult::Yes)
+    if (m_gui.messageBox(text, MessageBoxKinds::YesNo, QStringLiteral("关于")) == MessageBoxResult::Yes)
         m_system.openWebPage(forumAddress());
 }
 

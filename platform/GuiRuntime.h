@@ -65,7 +65,7 @@ public:
     virtual std::optional<FontChoice> runFontDialog() = 0;
     // 颜色选择器1: the colour the user picked, or nothing when cancelled.
     virtual std::optional<Colour> runColourPicker() = 0;
-    virtual MessageBoxResult messageBox(const QString& text, int flags, const QString& title) = 0;
+    virtual MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) = 0;
     // A note that does not wait for the user: the program goes on while it is shown.
     virtual void showNote(const QString& text, const QString& title) = 0;
 

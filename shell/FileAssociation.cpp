@@ -20,20 +20,20 @@ FileAssociation::FileAssociation(PlatformServices& platform, Document& document)
 void FileAssociation::AssociateTxtFiles()
 {
     if (m_gui.messageBox(
-            QStringLiteral("真的要进行文件关联吗？"), MessageBoxFlags::YesNoExclamation, QStringLiteral("提示"))
+            QStringLiteral("真的要进行文件关联吗？"), MessageBoxKinds::YesNoExclamation, QStringLiteral("提示"))
         != MessageBoxResult::Yes)
         return;
 
     m_gui.setFieldText(Form::编辑框2, m_settings.readItem(SettingsItems::文件关联, SettingsItems::现行状态));
     if (!m_gui.fieldText(Form::编辑框2).isEmpty()) {
-        m_gui.messageBox(QStringLiteral("文件已经关联！"), MessageBoxFlags::Ok, QStringLiteral("文件关联"));
+        m_gui.messageBox(QStringLiteral("文件已经关联！"), MessageBoxKinds::Ok, QStringLiteral("文件关联"));
         return;
     }
 
     // A failed write is reported and not remembered, so the next click tries again.
     const QString program = programPath();
     if (!m_system.writeFileTypeKeys(program, QStringLiteral("txt"), program)) {
-        m_gui.messageBox(QStringLiteral("文件关联失败！"), MessageBoxFlags::OkStop, QStringLiteral("错误"));
+        m_gui.messageBox(QStringLiteral("文件关联失败！"), MessageBoxKinds::OkStop, QStringLiteral("错误"));
         return;
     }
 
@@ -44,7 +44,7 @@ void FileAssociation::AssociateTxtFiles()
 
     m_gui.setFieldText(Form::编辑框2, associated);
     m_settings.writeItem(SettingsItems::文件关联, SettingsItems::现行状态, associated);
-    m_gui.messageBox(QStringLiteral("文件成功关联！"), MessageBoxFlags::OkInformation, QStringLiteral("文件关联"));
+    m_gui.messageBox(QStringLiteral("文件成功关联！"), MessageBoxKinds::OkInformation, QStringLiteral("文件关联"));
 }
 
 QString FileAssociation::programPath() const

@@ -252,9 +252,9 @@ std::optional<Colour> FakeGuiRuntime::runColourPicker()
     return answer;
 }
 
-MessageBoxResult FakeGuiRuntime::messageBox(const QString& text, int flags, const QString& title)
+MessageBoxResult FakeGuiRuntime::messageBox(const QString& text, MessageBoxKind kind, const QString& title)
 {
-    shownMessages.push_back({text, flags, title});
+    shownMessages.push_back({text, kind, title});
     if (messageBoxAnswers.empty())
         return MessageBoxResult::No;
     const MessageBoxResult answer = messageBoxAnswers.front();
@@ -264,7 +264,7 @@ MessageBoxResult FakeGuiRuntime::messageBox(const QString& text, int flags, cons
 
 void FakeGuiRuntime::showNote(const QString& text, const QString& title)
 {
-    shownNotes.push_back({text, 0, title});
+    shownNotes.push_back({text, title});
 }
 
 QPoint FakeGuiRuntime::mousePosition() const

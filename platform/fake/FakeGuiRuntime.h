@@ -16,7 +16,12 @@ public:
 
     struct ShownMessage {
         QString text;
-        int flags;
+        MessageBoxKind kind;
+        QString title;
+        friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+    };
+    struct ShownNote {
+        QString text;
         QString title;
     };
     struct FileDialogRun {
@@ -31,8 +36,8 @@ public:
 
     std::deque<MessageBoxResult> messageBoxAnswers;
     std::vector<ShownMessage> shownMessages;
-    // Notes shown without waiting for the user; flags are always 0 here.
-    std::vector<ShownMessage> shownNotes;
+    // Notes shown without waiting for the user.
+    std::vector<ShownNote> shownNotes;
     std::deque<std::optional<QString>> fileDialogAnswers;
     std::vector<FileDialogRun> fileDialogRuns;
     std::deque<std::optional<FontChoice>> fontDialogAnswers;
@@ -99,7 +104,7 @@ public:
     bool runFileDialog(FileDialogKind kind, const QString& title) override;
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
-    MessageBoxResult messageBox(const QString& text, int flags, const QString& title) override;
+    MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
 
     QPoint mousePosition() const override;

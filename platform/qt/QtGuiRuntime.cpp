@@ -220,9 +220,9 @@ std::optional<Colour> QtGuiRuntime::runColourPicker()
     return Colour{chosen.red(), chosen.green(), chosen.blue()};
 }
 
-MessageBoxResult QtGuiRuntime::messageBox(const QString& text, int flags, const QString& title)
+MessageBoxResult QtGuiRuntime::messageBox(const QString& text, MessageBoxKind kind, const QString& title)
 {
-    return showMessageBox(m_window.get(), text, flags, title);
+    return showMessageBox(m_window.get(), text, kind, title);
 }
 
 void QtGuiRuntime::showNote(const QString& text, const QString& title)

@@ -52,7 +52,7 @@ public:
     bool runFileDialog(FileDialogKind kind, const QString& title) override;
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
-    MessageBoxResult messageBox(const QString& text, int flags, const QString& title) override;
+    MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
 
     QPoint mousePosition() const override;

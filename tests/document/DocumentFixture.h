@@ -72,11 +72,11 @@ protected:
             ADD_FAILURE() << "unexpected message " << shown.text.toStdString();
     }
 
-    void expectOnlyMessage(const QString& text, int flags, const QString& title) const
+    void expectOnlyMessage(const QString& text, MessageBoxKind kind, const QString& title) const
     {
         ASSERT_EQ(gui.shownMessages.size(), 1u);
         EXPECT_EQ(gui.shownMessages[0].text, text);
-        EXPECT_EQ(gui.shownMessages[0].flags, flags);
+        EXPECT_EQ(gui.shownMessages[0].kind, kind);
         EXPECT_EQ(gui.shownMessages[0].title, title);
     }
 

@@ -118,7 +118,7 @@ TEST_F(DocumentTest, FailedLoadLeavesAnEmptyUnnamedText)
 
     EXPECT_FALSE(files.LoadTextFile(system.pathOf("missing.txt")));
 
-    expectOnlyMessage("打开文件失败！", 16, errorTitle);
+    expectOnlyMessage("打开文件失败！", MessageBoxKinds::OkStop, errorTitle);
     EXPECT_TRUE(gui.editorText().isEmpty());
     EXPECT_EQ(files.currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello");
@@ -196,7 +196,7 @@ TEST_F(DocumentTest, FailedSaveKeepsTheTextModified)
 
     EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::Yes), SaveOutcome::Failed);
 
-    expectOnlyMessage("保存文件失败！", 16, errorTitle);
+    expectOnlyMessage("保存文件失败！", MessageBoxKinds::OkStop, errorTitle);
     EXPECT_TRUE(files.IsTextModified());
     EXPECT_EQ(files.currentFileName(), path);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
@@ -217,7 +217,7 @@ TEST_F(DocumentTest, DiskFullLeavesTheOldFileIntact)
 
     EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Failed);
 
-    expectOnlyMessage("保存文件失败！", 16, errorTitle);
+    expectOnlyMessage("保存文件失败！", MessageBoxKinds::OkStop, errorTitle);
     EXPECT_EQ(system.fileBytes(folder + "/a.txt"), old);
     EXPECT_TRUE(leftoversOf(folder, "a.txt").isEmpty());
     EXPECT_TRUE(files.IsTextModified());
@@ -292,7 +292,7 @@ TEST_P(OddFile, OpenShowsOnlyWhatTheEditBoxCanHold)
         expectNoMessage();
         return;
     }
-    expectOnlyMessage("打开文件失败！", 16, errorTitle);
+    expectOnlyMessage("打开文件失败！", MessageBoxKinds::OkStop, errorTitle);
     EXPECT_TRUE(gui.editorText().isEmpty());
     EXPECT_EQ(files.currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello");

@@ -54,7 +54,7 @@ TEST_P(SavePrompt, GoesOnOnlyWhenTheTextIsSavedOrDropped)
 
     ASSERT_FALSE(gui.shownMessages.empty());
     EXPECT_EQ(gui.shownMessages[0].text, askText);
-    EXPECT_EQ(gui.shownMessages[0].flags, 35);
+    EXPECT_EQ(gui.shownMessages[0].kind, MessageBoxKinds::YesNoCancelQuestion);
     EXPECT_EQ(gui.shownMessages[0].title, askTitle);
     EXPECT_EQ(wentOn, row.goesOn);
     if (!row.goesOn) {
@@ -218,7 +218,7 @@ TEST_F(DocumentTest, FailedAutosaveLeavesTheCloseCheckToAsk)
     system.failNextWrite = FileError::DiskFull;
     gui.fireTimer(Form::时钟2);
 
-    expectOnlyMessage(saveFailed, 16, "错误");
+    expectOnlyMessage(saveFailed, MessageBoxKinds::OkStop, "错误");
     EXPECT_TRUE(files.IsTextModified());
     EXPECT_EQ(system.fileBytes(path), "a");
 
@@ -255,7 +255,7 @@ TEST_F(DocumentTest, ReadOnlyFileIsNotReplaced)
 
     commands.SaveDocument();
 
-    expectOnlyMessage(saveFailed, 16, "错误");
+    expectOnlyMessage(saveFailed, MessageBoxKinds::OkStop, "错误");
     EXPECT_TRUE(files.IsTextModified());
     EXPECT_EQ(system.fileBytes(path), "old");
     EXPECT_EQ(modeOf(path), 0444u);
@@ -277,7 +277,7 @@ TEST_F(DocumentTest, AutosaveLeavesAFileMadeReadOnly)
     typeAtEnd("b");
     gui.fireTimer(Form::时钟2);
 
-    expectOnlyMessage(saveFailed, 16, "错误");
+    expectOnlyMessage(saveFailed, MessageBoxKinds::OkStop, "错误");
     EXPECT_TRUE(files.IsTextModified());
     EXPECT_EQ(system.fileBytes(path), "a");
     EXPECT_EQ(modeOf(path), 0444u);

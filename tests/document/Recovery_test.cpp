@@ -157,7 +157,7 @@ TEST_F(RecoveryTest, YesBringsBackTheTextInsteadOfTheCommandLineFile)
 
     ASSERT_EQ(app.gui.shownMessages.size(), 1u);
     EXPECT_EQ(app.gui.shownMessages[0].text, question);
-    EXPECT_EQ(app.gui.shownMessages[0].flags, MessageBoxFlags::YesNoQuestion);
+    EXPECT_EQ(app.gui.shownMessages[0].kind, MessageBoxKinds::YesNoQuestion);
     EXPECT_EQ(app.gui.shownMessages[0].title, QStringLiteral("恢复"));
     EXPECT_EQ(app.gui.editorText(), QByteArrayView("\xe6\x81\xa2\xe5\xa4\x8d x\xff"));
     EXPECT_TRUE(app.gui.isEditorModified());

@@ -126,7 +126,7 @@ TEST(AppearanceTest, WrapMenuOnlyAfterTheWarningIsAnsweredYes)
         ASSERT_EQ(window.gui.shownMessages.size(), 1u);
         const FakeGuiRuntime::ShownMessage& warning = window.gui.shownMessages.front();
         EXPECT_EQ(warning.text.toStdString(), "更改自动换行会删除所有文本，是否继续？");
-        EXPECT_EQ(warning.flags, 52);
+        EXPECT_EQ(warning.kind, MessageBoxKinds::YesNoExclamation);
         EXPECT_EQ(warning.title.toStdString(), "警告:");
         if (row.popupShown) {
             ASSERT_EQ(window.gui.popupsShown.size(), 1u);

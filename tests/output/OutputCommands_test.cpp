@@ -61,7 +61,7 @@ TEST(HelpCommandsTest, UsageNoteIsExact)
     EXPECT_EQ(shown.text,
         QStringLiteral("使用方法：F1键新建，F2键打开，F3键保存，F4键字体设置，F5键调出菜单，F6键还原。\r\n")
             + QString(49, QLatin1Char(' ')) + QChar(0x2014) + QStringLiteral("Vantello"));
-    EXPECT_EQ(shown.flags, 0);
+    EXPECT_EQ(shown.kind, MessageBoxKinds::Ok);
     EXPECT_EQ(shown.title, "使用方法");
 }
 
@@ -106,7 +106,7 @@ TEST(HelpCommandsTest, AboutOpensTheForumPageOnlyOnYes)
         const auto& shown = editor.gui.shownMessages[0];
         EXPECT_TRUE(shown.text.contains("Vantello")) << shown.text.toStdString();
         EXPECT_TRUE(shown.text.contains(QString::fromUtf8(VersionInfo::author))) << shown.text.toStdString();
-        EXPECT_EQ(shown.flags, 4);
+        EXPECT_EQ(shown.kind, MessageBoxKinds::YesNo);
         EXPECT_EQ(shown.title, "关于");
         EXPECT_EQ(editor.system.openedWebPages, row.expectedPages);
     }

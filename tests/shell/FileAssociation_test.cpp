@@ -16,19 +16,29 @@ namespace {
 
 using Answer = MessageBoxResult;
 
-const FakeGuiRuntime::ShownMessage question{"真的要进行文件关联吗？", 52, "提示"};
-const FakeGuiRuntime::ShownMessage succeeded{"文件成功关联！", 64, "文件关联"};
-const FakeGuiRuntime::ShownMessage alreadyDone{"文件已经关联！", 0, "文件关联"};
-const FakeGuiRuntime::ShownMessage failed{"文件关联失败！", 16, "错误"};
+const FakeGuiRuntime::ShownMessage question{"真的要进行文件关联吗？", MessageBoxKinds::YesNoExclamation, "提示"};
+const FakeGuiRuntime::ShownMessage succeeded{"文件成功关联！", MessageBoxKinds::OkInformation, "文件关联"};
+const FakeGuiRuntime::ShownMessage alreadyDone{"文件已经关联！", MessageBoxKinds::Ok, "文件关联"};
+const FakeGuiRuntime::ShownMessage failed{"文件关联失败！", MessageBoxKinds::OkStop, "错误"};
 
 const QString section = QStringLiteral("文件关联");
 const QString key = QStringLiteral("现行状态");
+
+// The design writes each box with its Win32 flags; a failure shows them so.
+int designFlagsOf(MessageBoxKind kind)
+{
+    for (const MessageBoxKinds::DesignFlags& row : MessageBoxKinds::designFlags) {
+        if (row.kind == kind)
+            return row.win32Flags;
+    }
+    return -1;
+}
 
 std::vector<QString> describe(const std::vector<FakeGuiRuntime::ShownMessage>& messages)
 {
     std::vector<QString> result;
     for (const auto& message : messages)
-        result.push_back(QStringLiteral("%1|%2|%3").arg(message.text).arg(message.flags).arg(message.title));
+        result.push_back(QStringLiteral("%1|%2|%3").arg(message.text).arg(designFlagsOf(message.kind)).arg(message.title));
     return result;
 }
 
