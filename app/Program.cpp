@@ -30,7 +30,7 @@ Program::~Program()
     m_platform.gui.setEventHandler(nullptr);
 }
 
-void Program::onMainWindowCreated()
+void Program::OnMainWindowCreated()
 {
     GuiRuntime& gui = m_platform.gui;
     gui.applyVisualStyle(themedStyle);
@@ -42,14 +42,14 @@ void Program::onMainWindowCreated()
     gui.setFieldText(Form::编辑框4, QStringLiteral("1"));
 }
 
-bool Program::onCloseQuery()
+bool Program::OnCloseQuery()
 {
     return m_fileCommands.OnCloseQuery();
 }
 
-void Program::onMainWindowResized()
+void Program::OnMainWindowResized()
 {
-    OnMainWindowResized(m_platform.gui);
+    WindowLayout::fitEditBox(m_platform.gui);
 }
 
 void Program::onMainWindowDeactivated()
@@ -57,9 +57,9 @@ void Program::onMainWindowDeactivated()
     m_platform.gui.touchEditBox();
 }
 
-void Program::onEditKeyDown(int virtualKey)
+void Program::OnEditKeyDown(Qt::Key key)
 {
-    m_commands.OnEditKeyDown(virtualKey);
+    m_commands.run(Trigger::Key(key));
 }
 
 void Program::onEditTextChanged()

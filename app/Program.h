@@ -22,11 +22,11 @@ public:
     // The document's routines and CurrentFileName, for tests that check them directly.
     Document& document() { return m_document; }
 
-    void onMainWindowCreated() override;
-    bool onCloseQuery() override;
-    void onMainWindowResized() override;
+    void OnMainWindowCreated() override;
+    bool OnCloseQuery() override;
+    void OnMainWindowResized() override;
     void onMainWindowDeactivated() override;
-    void onEditKeyDown(int virtualKey) override;
+    void OnEditKeyDown(Qt::Key key) override;
     void onEditTextChanged() override;
     void onButtonClicked(const QString& button) override;
     void onMenuItemChosen(const QString& caption) override;

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     gui.window().show();
     // The window paints first; a large file then fills it.
     QTimer::singleShot(0, &application, [&program, &probe] {
-        program.onMainWindowCreated();
+        program.OnMainWindowCreated();
         probe.markTextLoaded();
     });
     QApplication::exec();

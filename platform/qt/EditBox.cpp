@@ -8,7 +8,6 @@
 namespace {
 // The strike-out line is drawn with an indicator, since Scintilla styles have no strike-out attribute.
 constexpr int strikeIndicator = 8;
-constexpr int firstFunctionKeyCode = 112;
 
 // The form's font: 宋体 with a character height of 14 pixels, which is 10.5 points at 96 dots per inch.
 QFont startFont()
@@ -163,19 +162,10 @@ void EditBox::applyWrap(bool wrap)
     setWrapMode(wrap ? WrapCharacter : WrapNone);
 }
 
-int EditBox::virtualKeyOf(int qtKey)
-{
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return firstFunctionKeyCode + (qtKey - Qt::Key_F1);
-    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
-        return qtKey;
-    return 0;
-}
-
 void EditBox::keyPressEvent(QKeyEvent* event)
 {
     if (m_events)
-        m_events->onEditKeyDown(virtualKeyOf(event->key()));
+        m_events->OnEditKeyDown(static_cast<Qt::Key>(event->key()));
     QsciScintilla::keyPressEvent(event);
 }
 

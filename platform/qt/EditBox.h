@@ -35,9 +35,6 @@ public:
     bool strikesOut() const { return m_strikeout; }
     const QFont& currentFont() const { return m_font; }
 
-    // The Windows virtual-key code of a Qt key, 0 for keys the handlers never test.
-    static int virtualKeyOf(int qtKey);
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

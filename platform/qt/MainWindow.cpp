@@ -132,12 +132,12 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_events)
-        m_events->onMainWindowResized();
+        m_events->OnMainWindowResized();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_events || m_events->onCloseQuery())
+    if (!m_events || m_events->OnCloseQuery())
         event->accept();
     else
         event->ignore();

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int F2 = 113, F3 = 114, F5 = 116;
 
 struct StartedProgram {
     FakeGuiRuntime gui{FormLayout::mainWindow()};
@@ -32,7 +31,7 @@ TEST(AssociationReload, TheShownFileIsTheDocumentAsAtStartUp)
         {"f3-asks-where-to-save", false,
          [](StartedProgram& app) {
              app.gui.fileDialogAnswers.push_back(std::nullopt);
-             app.program.onEditKeyDown(F3);
+             app.program.OnEditKeyDown(Qt::Key_F3);
          }},
         {"autosave-writes-nothing", true,
          [](StartedProgram& app) {
@@ -48,12 +47,12 @@ TEST(AssociationReload, TheShownFileIsTheDocumentAsAtStartUp)
         app.system.putFile(x, "xxx");
         app.system.putFile(a, "aaa");
         app.system.arguments = {x};
-        app.program.onMainWindowCreated();
+        app.program.OnMainWindowCreated();
         app.gui.fileDialogAnswers.push_back(a);
-        app.program.onEditKeyDown(F2);
+        app.program.OnEditKeyDown(Qt::Key_F2);
         if (row.autosaveOn)
-            app.program.onEditKeyDown(F3);
-        app.program.onEditKeyDown(F5);
+            app.program.OnEditKeyDown(Qt::Key_F3);
+        app.program.OnEditKeyDown(Qt::Key_F5);
         app.gui.messageBoxAnswers = {MessageBoxResult::Yes};
         app.program.onButtonClicked(Form::按钮5);
         ASSERT_EQ(app.gui.editorString(), "xxx");

@@ -42,7 +42,7 @@ TEST(Startup, CommandLineDecidesTitleTextAndDialogStart)
         for (const QString& file : row.argumentFiles)
             app.system.arguments << app.system.pathOf(file);
 
-        app.program.onMainWindowCreated();
+        app.program.OnMainWindowCreated();
 
         const QString expectedTitle = row.argumentFiles.isEmpty()
             ? QStringLiteral("Vantello")
@@ -68,10 +68,10 @@ TEST(Startup, FileGivenAtStartSavesBackByteForByte)
     const QString path = app.system.pathOf(QStringLiteral("raw.txt"));
     app.system.putFile(path, original);
     app.system.arguments << path;
-    app.program.onMainWindowCreated();
+    app.program.OnMainWindowCreated();
 
     app.gui.fileDialogAnswers.push_back(path);
-    app.program.onEditKeyDown(114);
+    app.program.OnEditKeyDown(Qt::Key_F3);
 
     EXPECT_EQ(app.system.fileBytes(path), original);
 }

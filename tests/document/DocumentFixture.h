@@ -21,11 +21,11 @@ public:
         : m_commands(commands)
     {
     }
-    void onMainWindowCreated() override {}
-    bool onCloseQuery() override { return m_commands.OnCloseQuery(); }
-    void onMainWindowResized() override {}
+    void OnMainWindowCreated() override {}
+    bool OnCloseQuery() override { return m_commands.OnCloseQuery(); }
+    void OnMainWindowResized() override {}
     void onMainWindowDeactivated() override {}
-    void onEditKeyDown(int) override {}
+    void OnEditKeyDown(Qt::Key) override {}
     void onEditTextChanged() override { m_commands.OnTextChanged(); }
     void onButtonClicked(const QString&) override {}
     void onMenuItemChosen(const QString&) override {}

@@ -48,7 +48,7 @@ TEST_P(SavePrompt, GoesOnOnlyWhenTheTextIsSavedOrDropped)
         wentOn = files.currentFileName() == other;
         break;
     case Command::Close:
-        wentOn = events.onCloseQuery();
+        wentOn = events.OnCloseQuery();
         break;
     }
 
@@ -141,7 +141,7 @@ TEST_F(DocumentTest, AutosaveWritesTheEditsAfterAPause)
     EXPECT_EQ(system.fileBytes(path), "abc");
     EXPECT_FALSE(files.IsTextModified());
     EXPECT_FALSE(gui.isTimerActive(Form::时钟2)) << "an idle editor runs no timer";
-    EXPECT_TRUE(events.onCloseQuery());
+    EXPECT_TRUE(events.OnCloseQuery());
     expectNoMessage();
 }
 
@@ -224,7 +224,7 @@ TEST_F(DocumentTest, FailedAutosaveLeavesTheCloseCheckToAsk)
 
     system.failNextWrite = FileError::DiskFull;
     gui.messageBoxAnswers.push_back(MessageBoxResult::Cancel);
-    EXPECT_FALSE(events.onCloseQuery());
+    EXPECT_FALSE(events.OnCloseQuery());
     ASSERT_EQ(gui.shownMessages.size(), 2u);
     EXPECT_EQ(gui.shownMessages[1].text, askText);
     EXPECT_EQ(gui.editorString(), "abc");
@@ -308,7 +308,7 @@ TEST_P(PendingAutosave, IsWrittenBeforeTheTextIsLeft)
         EXPECT_EQ(gui.fileDialogRuns.size(), 1u);
         break;
     case Command::Close:
-        EXPECT_TRUE(events.onCloseQuery());
+        EXPECT_TRUE(events.OnCloseQuery());
         break;
     }
 
@@ -343,7 +343,7 @@ TEST_P(QuitCommand, ClosesTheWindowWhenTheCheckAllows)
     EXPECT_EQ(gui.closeRequested, GetParam().closes);
     if (GetParam().closes) {
         // The window's own close check on the way out does not ask again.
-        EXPECT_TRUE(events.onCloseQuery());
+        EXPECT_TRUE(events.OnCloseQuery());
         EXPECT_EQ(gui.shownMessages.size(), GetParam().modified ? 1u : 0u);
     } else {
         EXPECT_EQ(gui.editorString(), "draft");

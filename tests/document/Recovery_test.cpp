@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int F1 = 112, F2 = 113, F3 = 114;
 const QString question = QStringLiteral("发现上次未保存的文本，是否恢复？");
 
 // The program on the fakes, with what it takes to leave, read and count recovery copies.
@@ -31,7 +30,7 @@ struct Scene {
                            RecoveryCopy::toBytes(filePath, encoding, savedAt, text));
     }
 
-    void start() { app.program.onMainWindowCreated(); }
+    void start() { app.program.OnMainWindowCreated(); }
 
     void type(const QString& text)
     {
@@ -93,13 +92,13 @@ TEST_F(RecoveryTest, CopyGoesWhenTheTextNeedsNoneAndStaysOnCancel)
         {"saved-with-f3",
          [](Scene& t) {
              t.app.gui.fileDialogAnswers.push_back(t.app.system.pathOf(QStringLiteral("saved.txt")));
-             t.app.program.onEditKeyDown(F3);
+             t.app.program.OnEditKeyDown(Qt::Key_F3);
          },
          false},
         {"new-after-no",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::No);
-             t.app.program.onEditKeyDown(F1);
+             t.app.program.OnEditKeyDown(Qt::Key_F1);
          },
          false},
         {"open-after-no",
@@ -108,25 +107,25 @@ TEST_F(RecoveryTest, CopyGoesWhenTheTextNeedsNoneAndStaysOnCancel)
              t.app.system.putFile(other, "other");
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::No);
              t.app.gui.fileDialogAnswers.push_back(other);
-             t.app.program.onEditKeyDown(F2);
+             t.app.program.OnEditKeyDown(Qt::Key_F2);
          },
          false},
         {"closed-with-no",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::No);
-             EXPECT_TRUE(t.app.program.onCloseQuery());
+             EXPECT_TRUE(t.app.program.OnCloseQuery());
          },
          false},
         {"close-cancelled",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::Cancel);
-             EXPECT_FALSE(t.app.program.onCloseQuery());
+             EXPECT_FALSE(t.app.program.OnCloseQuery());
          },
          true},
         {"new-cancelled",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::Cancel);
-             t.app.program.onEditKeyDown(F1);
+             t.app.program.OnEditKeyDown(Qt::Key_F1);
          },
          true},
     };
@@ -196,7 +195,7 @@ TEST_F(RecoveryTest, TextOfAFileIsSavedBackToThatFileInItsEncoding)
     EXPECT_EQ(app.program.document().currentFileName(), notes);
     EXPECT_EQ(app.gui.dialogFileName(), notes);
 
-    app.program.onEditKeyDown(F3);
+    app.program.OnEditKeyDown(Qt::Key_F3);
 
     EXPECT_TRUE(app.gui.fileDialogRuns.empty());
     // iconv -f UTF-8 -t CP936 <<< "中文" → D6 D0 CE C4

@@ -10,7 +10,7 @@
 
 namespace {
 struct StartedProgram {
-    StartedProgram() { program.onMainWindowCreated(); }
+    StartedProgram() { program.OnMainWindowCreated(); }
     FakeGuiRuntime gui{FormLayout::mainWindow()};
     FakeSystemServices system;
     PlatformServices platform{gui, system};
@@ -59,12 +59,12 @@ TEST(CommandMap, BarButtonsOpenTheirPopupsNextToTheMouse)
 TEST(CommandMap, FunctionKeysReachTheirCommands)
 {
     StartedProgram app;
-    app.program.onEditKeyDown(114); // F3 on an unnamed text asks where to save.
+    app.program.OnEditKeyDown(Qt::Key_F3); // F3 on an unnamed text asks where to save.
     ASSERT_EQ(app.gui.fileDialogRuns.size(), 1u);
     EXPECT_EQ(app.gui.fileDialogRuns[0].title, QStringLiteral("请输入欲保存到的文本文件名："));
-    app.program.onEditKeyDown(115); // F4 opens the font dialog.
+    app.program.OnEditKeyDown(Qt::Key_F4); // F4 opens the font dialog.
     EXPECT_EQ(app.gui.fontDialogRuns, 1);
-    app.program.onEditKeyDown(65); // An ordinary key runs nothing.
+    app.program.OnEditKeyDown(Qt::Key_A); // An ordinary key runs nothing.
     EXPECT_EQ(app.gui.fileDialogRuns.size(), 1u);
     EXPECT_EQ(app.gui.fontDialogRuns, 1);
 }

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int F4 = 115;
 
 // The first line is far wider than the window, so it wraps or runs on behind the scroll bar.
 const QByteArray fileText = QStringLiteral("第一行很长的中文文本，足够在窗口里折成好几行，也足够让水平滚动条出现。"
@@ -25,7 +24,7 @@ struct RealWindow {
     RealWindow()
     {
         gui.window().show();
-        program.onMainWindowCreated();
+        program.OnMainWindowCreated();
         gui.beginEditorLoad(fileText.size());
         gui.appendEditorText(fileText);
         gui.endEditorLoad();
@@ -160,7 +159,7 @@ TEST(EditBoxFont, FontDialogChoiceIsTheFontTheTextIsDrawnIn)
         app.gui.setEditorFont(oppositeOf(row.font));
         app.gui.setEditorTextColour(picked);
         answerFontDialog(row.font, row.styleName);
-        app.program.onEditKeyDown(F4);
+        app.program.OnEditKeyDown(Qt::Key_F4);
         for (unsigned long style : drawingStyles)
             EXPECT_EQ(drawnFont(app, style), expectedFont(row.font)) << "style " << style;
         // Scintilla keeps a colour as 0xBBGGRR.

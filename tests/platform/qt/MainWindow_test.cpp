@@ -17,7 +17,7 @@ struct RealWindow {
     RealWindow()
     {
         gui.window().show();
-        program.onMainWindowCreated();
+        program.OnMainWindowCreated();
         QApplication::processEvents();
     }
     QtSystemServices system;
@@ -104,16 +104,16 @@ TEST(MainWindow, PopupsHoldTheirItemsInOrder)
 
 class KeyRecorder : public GuiEvents {
 public:
-    void onMainWindowCreated() override {}
-    bool onCloseQuery() override { return true; }
-    void onMainWindowResized() override {}
+    void OnMainWindowCreated() override {}
+    bool OnCloseQuery() override { return true; }
+    void OnMainWindowResized() override {}
     void onMainWindowDeactivated() override {}
-    void onEditKeyDown(int virtualKey) override { keys.push_back(virtualKey); }
+    void OnEditKeyDown(Qt::Key key) override { keys.push_back(key); }
     void onEditTextChanged() override {}
     void onButtonClicked(const QString&) override {}
     void onMenuItemChosen(const QString&) override {}
     void onTimerTick(const QString&) override {}
-    std::vector<int> keys;
+    std::vector<Qt::Key> keys;
 };
 
 TEST(EditBox, FunctionKeysReachHandlersWhateverTheModifiers)
@@ -125,8 +125,8 @@ TEST(EditBox, FunctionKeysReachHandlersWhateverTheModifiers)
                                             Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier)})
         QTest::keyClick(window.editBox(), Qt::Key_F3, modifiers);
     // The modifier keys arrive too, as keys no command is bound to.
-    std::erase(recorder.keys, 0);
-    EXPECT_EQ(recorder.keys, (std::vector<int>{114, 114, 114, 114}));
+    EXPECT_EQ(recorder.keys, (std::vector<Qt::Key>{Qt::Key_F3, Qt::Key_Shift, Qt::Key_F3, Qt::Key_Control, Qt::Key_F3,
+                                                   Qt::Key_Alt, Qt::Key_F3}));
 }
 
 TEST(EditBox, LoadKeepsEveryByteAndLeavesNothingToUndo)
