@@ -4,7 +4,6 @@
 #include "ui/WindowLayout.h"
 
 namespace {
-constexpr int themedStyle = 3;
 const QString trayTooltip = QStringLiteral("Vantello");
 } // namespace
 
@@ -17,10 +16,9 @@ Program::Program(PlatformServices& platform)
     , m_appearance(platform)
     , m_buttonBar(platform)
     , m_association(platform, m_document)
-    , m_printCommands(platform)
     , m_helpCommands(platform)
     , m_commands({platform.gui, m_fileCommands, m_editCommands, m_appearance, m_buttonBar, m_association,
-                  m_printCommands, m_helpCommands})
+                  m_helpCommands})
 {
     m_platform.gui.setEventHandler(this);
 }
@@ -33,7 +31,7 @@ Program::~Program()
 void Program::OnMainWindowCreated()
 {
     GuiRuntime& gui = m_platform.gui;
-    gui.applyVisualStyle(themedStyle);
+    gui.applyVisualStyle();
     gui.showTrayIcon(trayTooltip);
     const QStringList arguments = m_platform.system.commandLineArgs();
     // Text recovered from a crash takes the place of the command-line file.

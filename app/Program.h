@@ -6,7 +6,6 @@
 #include "editing/Appearance.h"
 #include "editing/EditCommands.h"
 #include "output/HelpCommands.h"
-#include "output/PrintCommands.h"
 #include "platform/GuiEvents.h"
 #include "platform/PlatformServices.h"
 #include "shell/FileAssociation.h"
@@ -41,7 +40,6 @@ private:
     Appearance m_appearance;
     ButtonBar m_buttonBar;
     FileAssociation m_association;
-    PrintCommands m_printCommands;
     HelpCommands m_helpCommands;
     CommandMap m_commands;
 };

@@ -4,7 +4,6 @@
 #include "editing/Appearance.h"
 #include "editing/EditCommands.h"
 #include "output/HelpCommands.h"
-#include "output/PrintCommands.h"
 #include "platform/FormNames.h"
 #include "platform/PopupAtMouse.h"
 #include "shell/FileAssociation.h"
@@ -37,17 +36,17 @@ const std::vector<Binding>& CommandMap::bindings()
         {T::MenuItem(MenuItem::打开), [](H& h) { h.files.OpenDocument(); }},
         {T::MenuItem(MenuItem::保存), [](H& h) { h.files.SaveDocument(); }},
         {T::MenuItem(MenuItem::另存为), [](H& h) { h.files.SaveDocumentAs(); }},
-        {T::MenuItem(MenuItem::打印), [](H& h) { h.print.PrintText(); }},
-        {T::MenuItem(MenuItem::打印预览), [](H& h) { h.print.PrintPreview(); }},
+        {T::MenuItem(MenuItem::打印), [](H& h) { h.gui.printEditorText(); }},
+        {T::MenuItem(MenuItem::打印预览), [](H& h) { h.gui.showPrintPreview(); }},
         {T::MenuItem(MenuItem::退出), [](H& h) { h.files.Quit(); }},
 
-        {T::MenuItem(MenuItem::全选), [](H& h) { h.edit.SelectAll(); }},
-        {T::MenuItem(MenuItem::撤销), [](H& h) { h.edit.Undo(); }},
-        {T::MenuItem(MenuItem::复制), [](H& h) { h.edit.Copy(); }},
-        {T::MenuItem(MenuItem::剪切), [](H& h) { h.edit.Cut(); }},
-        {T::MenuItem(MenuItem::粘贴), [](H& h) { h.edit.Paste(); }},
-        {T::MenuItem(MenuItem::日期), [](H& h) { h.edit.InsertDate(); }},
-        {T::MenuItem(MenuItem::时间), [](H& h) { h.edit.InsertTime(); }},
+        {T::MenuItem(MenuItem::全选), [](H& h) { h.gui.runEditCommand(EditCommand::SelectAll); }},
+        {T::MenuItem(MenuItem::撤销), [](H& h) { h.gui.runEditCommand(EditCommand::Undo); }},
+        {T::MenuItem(MenuItem::复制), [](H& h) { h.gui.runEditCommand(EditCommand::Copy); }},
+        {T::MenuItem(MenuItem::剪切), [](H& h) { h.gui.runEditCommand(EditCommand::Cut); }},
+        {T::MenuItem(MenuItem::粘贴), [](H& h) { h.gui.runEditCommand(EditCommand::Paste); }},
+        {T::MenuItem(MenuItem::日期), [](H& h) { h.edit.insertDate(); }},
+        {T::MenuItem(MenuItem::时间), [](H& h) { h.edit.insertTime(); }},
 
         {T::MenuItem(MenuItem::帮助), [](H& h) { h.help.ShowUsage(); }},
         {T::MenuItem(MenuItem::关于), [](H& h) { h.help.ShowAbout(); }},

@@ -11,7 +11,6 @@ class FileAssociation;
 class FileCommands;
 class GuiRuntime;
 class HelpCommands;
-class PrintCommands;
 
 // Everything a command can be run on.
 struct CommandHandlers {
@@ -21,7 +20,6 @@ struct CommandHandlers {
     Appearance& appearance;
     ButtonBar& bar;
     FileAssociation& association;
-    PrintCommands& print;
     HelpCommands& help;
 };
 

@@ -292,20 +292,9 @@ bool FakeGuiRuntime::isTimerActive(const QString& timer) const
     return pendingTimers.contains(timer);
 }
 
-bool FakeGuiRuntime::startPrintJob()
-{
-    printLog.push_back(QStringLiteral("start"));
-    return printStartAnswer;
-}
-
 void FakeGuiRuntime::printEditorText()
 {
-    printLog.push_back(QStringLiteral("text:") + editorString());
-}
-
-void FakeGuiRuntime::endPrintJob()
-{
-    printLog.push_back(QStringLiteral("end"));
+    printLog.push_back(printStartAnswer ? QStringLiteral("printed:") + editorString() : QStringLiteral("print cancelled"));
 }
 
 void FakeGuiRuntime::showPrintPreview()
@@ -318,7 +307,7 @@ void FakeGuiRuntime::showTrayIcon(const QString& tooltip)
     trayTooltip = tooltip;
 }
 
-void FakeGuiRuntime::applyVisualStyle(int style)
+void FakeGuiRuntime::applyVisualStyle()
 {
-    visualStyle = style;
+    visualStyleApplied = true;
 }

@@ -46,10 +46,12 @@ public:
     QPoint mouse;
     std::vector<PopupShown> popupsShown;
     QMap<QString, int> pendingTimers;
+    // Whether the user confirms the print dialog.
     bool printStartAnswer = true;
+    // "printed:" and the text for each page set printed, "print cancelled", "preview".
     std::vector<QString> printLog;
     QString trayTooltip;
-    int visualStyle = 0;
+    bool visualStyleApplied = false;
     bool closeRequested = false;
     int touches = 0;
 
@@ -70,6 +72,9 @@ public:
     QString editorString() const;
     // Fires the timer as the event loop would.
     void fireTimer(const QString& timer);
+    bool isControlVisible(const QString& control) const;
+    QString windowTitle() const;
+    bool isTimerActive(const QString& timer) const;
 
     void setEventHandler(GuiEvents* handler) override;
     QRect controlGeometry(const QString& control) const override;
@@ -77,10 +82,8 @@ public:
     int windowOuterHeight() const override;
     QSize clientSize() const override;
     void setControlVisible(const QString& control, bool visible) override;
-    bool isControlVisible(const QString& control) const override;
     QString fieldText(const QString& field) const override;
     void setFieldText(const QString& field, const QString& text) override;
-    QString windowTitle() const override;
     void setWindowTitle(const QString& title) override;
     void closeMainWindow() override;
 
@@ -112,15 +115,12 @@ public:
 
     void startSingleShotTimer(const QString& timer, int milliseconds) override;
     void stopTimer(const QString& timer) override;
-    bool isTimerActive(const QString& timer) const override;
 
-    bool startPrintJob() override;
     void printEditorText() override;
-    void endPrintJob() override;
     void showPrintPreview() override;
 
     void showTrayIcon(const QString& tooltip) override;
-    void applyVisualStyle(int style) override;
+    void applyVisualStyle() override;
 
 private:
     void replaceRange(qsizetype start, qsizetype end, const QByteArray& utf8);

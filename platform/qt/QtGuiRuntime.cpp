@@ -72,11 +72,6 @@ void QtGuiRuntime::setControlVisible(const QString& name, bool visible)
     control(name)->setVisible(visible);
 }
 
-bool QtGuiRuntime::isControlVisible(const QString& name) const
-{
-    return control(name)->isVisibleTo(m_window.get());
-}
-
 QString QtGuiRuntime::fieldText(const QString& field) const
 {
     return static_cast<QLineEdit*>(control(field))->text();
@@ -85,11 +80,6 @@ QString QtGuiRuntime::fieldText(const QString& field) const
 void QtGuiRuntime::setFieldText(const QString& field, const QString& text)
 {
     static_cast<QLineEdit*>(control(field))->setText(text);
-}
-
-QString QtGuiRuntime::windowTitle() const
-{
-    return m_window->windowTitle();
 }
 
 void QtGuiRuntime::setWindowTitle(const QString& title)
@@ -250,25 +240,10 @@ void QtGuiRuntime::stopTimer(const QString& timer)
     m_window->timer(timer)->stop();
 }
 
-bool QtGuiRuntime::isTimerActive(const QString& timer) const
-{
-    return m_window->timer(timer)->isActive();
-}
-
-bool QtGuiRuntime::startPrintJob()
-{
-    return m_printJob->start();
-}
-
 void QtGuiRuntime::printEditorText()
 {
     EditBox* box = m_window->editBox();
-    m_printJob->output(box->textView(), box->currentFont(), box->color());
-}
-
-void QtGuiRuntime::endPrintJob()
-{
-    m_printJob->end();
+    m_printJob->print(box->textView(), box->currentFont(), box->color());
 }
 
 void QtGuiRuntime::showPrintPreview()
@@ -286,8 +261,8 @@ void QtGuiRuntime::showTrayIcon(const QString& tooltip)
     m_tray->show();
 }
 
-void QtGuiRuntime::applyVisualStyle(int)
+void QtGuiRuntime::applyVisualStyle()
 {
-    // Every themed style number gets the one consistent look: Fusion, drawn alike on every desktop.
+    // Fusion, drawn alike on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }

@@ -25,10 +25,8 @@ public:
     int windowOuterHeight() const override;
     QSize clientSize() const override;
     void setControlVisible(const QString& control, bool visible) override;
-    bool isControlVisible(const QString& control) const override;
     QString fieldText(const QString& field) const override;
     void setFieldText(const QString& field, const QString& text) override;
-    QString windowTitle() const override;
     void setWindowTitle(const QString& title) override;
     void closeMainWindow() override;
 
@@ -60,15 +58,12 @@ public:
 
     void startSingleShotTimer(const QString& timer, int milliseconds) override;
     void stopTimer(const QString& timer) override;
-    bool isTimerActive(const QString& timer) const override;
 
-    bool startPrintJob() override;
     void printEditorText() override;
-    void endPrintJob() override;
     void showPrintPreview() override;
 
     void showTrayIcon(const QString& tooltip) override;
-    void applyVisualStyle(int style) override;
+    void applyVisualStyle() override;
 
 private:
     QWidget* control(const QString& name) const;

@@ -51,7 +51,7 @@ TEST(Startup, CommandLineDecidesTitleTextAndDialogStart)
         EXPECT_EQ(app.gui.editorText(), row.expectedText);
         EXPECT_EQ(app.gui.fieldText(Form::编辑框4), QStringLiteral("1"));
         EXPECT_EQ(app.gui.trayTooltip, QStringLiteral("Vantello"));
-        EXPECT_EQ(app.gui.visualStyle, 3);
+        EXPECT_TRUE(app.gui.visualStyleApplied);
         EXPECT_TRUE(app.gui.shownMessages.empty());
         EXPECT_FALSE(app.gui.isEditorModified());
         // A later save still asks for a name, starting at the file given.

@@ -1,11 +1,6 @@
-#include "output/HelpCommands.h"
-#include "output/PrintCommands.h"
-
 #include "VersionInfo.h"
 #include "document/GbkCodec.h"
-#include "platform/fake/FakeGuiRuntime.h"
-#include "platform/fake/FakeSystemServices.h"
-#include "ui/FormLayout.h"
+#include "tests/ProgramOnFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +8,7 @@
 
 namespace {
 
-struct Editor {
-    FakeGuiRuntime gui{FormLayout::mainWindow()};
-    FakeSystemServices system;
-    PlatformServices platform{gui, system};
-    PrintCommands print{platform};
-    HelpCommands help{platform};
-};
+using Editor = ProgramOnFakes;
 
 TEST(PrintCommandsTest, PrintsTheWholeTextOnlyWhenTheUserConfirms)
 {
@@ -29,8 +18,8 @@ TEST(PrintCommandsTest, PrintsTheWholeTextOnlyWhenTheUserConfirms)
         std::vector<QString> expectedLog;
     };
     const Row rows[] = {
-        {"confirmed", true, {"start", "text:第一行\n第二行", "end"}},
-        {"cancelled", false, {"start"}},
+        {"confirmed", true, {"printed:第一行\n第二行"}},
+        {"cancelled", false, {"print cancelled"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -38,7 +27,7 @@ TEST(PrintCommandsTest, PrintsTheWholeTextOnlyWhenTheUserConfirms)
         editor.gui.typeText(QStringLiteral("第一行\n第二行"));
         editor.gui.printStartAnswer = row.userConfirms;
 
-        editor.print.PrintText();
+        editor.program.onMenuItemChosen("打印(&Y)");
 
         EXPECT_EQ(editor.gui.printLog, row.expectedLog);
     }
@@ -47,14 +36,14 @@ TEST(PrintCommandsTest, PrintsTheWholeTextOnlyWhenTheUserConfirms)
 TEST(PrintCommandsTest, PreviewLeavesNoJobOpen)
 {
     Editor editor;
-    editor.print.PrintPreview();
+    editor.program.onMenuItemChosen("打印预览(&L)");
     EXPECT_EQ(editor.gui.printLog, std::vector<QString>{"preview"});
 }
 
 TEST(HelpCommandsTest, UsageNoteIsExact)
 {
     Editor editor;
-    editor.help.ShowUsage();
+    editor.program.onMenuItemChosen("帮助");
 
     ASSERT_EQ(editor.gui.shownMessages.size(), 1u);
     const auto& shown = editor.gui.shownMessages[0];
@@ -100,7 +89,7 @@ TEST(HelpCommandsTest, AboutOpensTheForumPageOnlyOnYes)
         editor.system.settingsFile = GbkCodec::toGbk(row.settingsFile);
         editor.gui.messageBoxAnswers = {row.answer};
 
-        editor.help.ShowAbout();
+        editor.program.onMenuItemChosen("关于");
 
         ASSERT_EQ(editor.gui.shownMessages.size(), 1u);
         const auto& shown = editor.gui.shownMessages[0];

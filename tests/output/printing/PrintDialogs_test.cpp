@@ -39,7 +39,7 @@ TEST_F(PrintDialogsTest, CancellingThePrintDialogStopsTheJob)
     QString title;
     whenShown<QPrintDialog>([&](QPrintDialog& dialog) { title = dialog.windowTitle(); });
 
-    EXPECT_FALSE(job.start());
+    EXPECT_FALSE(job.print("text", QFont(QStringLiteral("宋体"), 10), Qt::black));
     EXPECT_EQ(title, "打印");
 }
 
