@@ -10,7 +10,54 @@ FakeGuiRuntime::FakeGuiRuntime(const WindowForm& form)
         m_geometry[control.name] = control.geometry;
         m_visible[control.name] = control.visibleAtStart;
     }
+    for (const PopupMenu& popup : form.popups) {
+        for (const QString& item : popup.items) {
+            if (!item.isEmpty())
+                m_menuItems.insert(item);
+        }
+    }
     m_title = form.caption;
+}
+
+void FakeGuiRuntime::report(const QString& what) const
+{
+    if (!unexpected)
+        qFatal("FakeGuiRuntime: %s", qPrintable(what));
+    unexpected(what);
+}
+
+template <typename Answer>
+bool FakeGuiRuntime::takeAnswer(std::deque<Answer>& answers, Answer& answer, const QString& what)
+{
+    if (answers.empty()) {
+        report(QStringLiteral("no answer was queued for the ") + what);
+        return false;
+    }
+    answer = std::move(answers.front());
+    answers.pop_front();
+    return true;
+}
+
+void FakeGuiRuntime::showWindow()
+{
+    if (m_events) {
+        m_events->OnMainWindowResized();
+        m_events->OnMainWindowCreated();
+    }
+}
+
+void FakeGuiRuntime::resizeTo(QSize clientSize, int outerWindowHeight)
+{
+    client = clientSize;
+    outerHeight = outerWindowHeight;
+    if (m_events)
+        m_events->OnMainWindowResized();
+}
+
+void FakeGuiRuntime::pressKey(Qt::Key key)
+{
+    if (m_events)
+        m_events->OnEditKeyDown(key);
 }
 
 void FakeGuiRuntime::typeText(const QString& text)
@@ -24,9 +71,32 @@ void FakeGuiRuntime::select(qsizetype start, qsizetype end)
     m_selectionEnd = end;
 }
 
-QString FakeGuiRuntime::editorString() const
+void FakeGuiRuntime::clickButton(const QString& button)
 {
-    return QString::fromUtf8(m_editor);
+    if (!m_visible.value(button)) {
+        report(QStringLiteral("click on ") + button + QStringLiteral(", which is not on screen"));
+        return;
+    }
+    if (m_events)
+        m_events->onButtonClicked(button);
+}
+
+void FakeGuiRuntime::chooseMenuItem(const QString& caption)
+{
+    if (!m_menuItems.contains(caption)) {
+        report(QStringLiteral("choice of ") + caption + QStringLiteral(", which no popup holds"));
+        return;
+    }
+    if (m_events)
+        m_events->onMenuItemChosen(caption);
+}
+
+bool FakeGuiRuntime::closeWindow()
+{
+    if (closed || (m_events && !m_events->OnCloseQuery()))
+        return false;
+    closed = true;
+    return true;
 }
 
 void FakeGuiRuntime::fireTimer(const QString& timer)
@@ -34,6 +104,31 @@ void FakeGuiRuntime::fireTimer(const QString& timer)
     pendingTimers.remove(timer);
     if (m_events)
         m_events->onTimerTick(timer);
+}
+
+QString FakeGuiRuntime::selectedText() const
+{
+    return QString::fromUtf8(m_editor.mid(m_selectionStart, m_selectionEnd - m_selectionStart));
+}
+
+QString FakeGuiRuntime::editorString() const
+{
+    return QString::fromUtf8(m_editor);
+}
+
+bool FakeGuiRuntime::isControlVisible(const QString& control) const
+{
+    return m_visible.value(control);
+}
+
+QString FakeGuiRuntime::windowTitle() const
+{
+    return m_title;
+}
+
+bool FakeGuiRuntime::isTimerActive(const QString& timer) const
+{
+    return pendingTimers.contains(timer);
 }
 
 void FakeGuiRuntime::setEventHandler(GuiEvents* handler)
@@ -66,11 +161,6 @@ void FakeGuiRuntime::setControlVisible(const QString& control, bool visible)
     m_visible[control] = visible;
 }
 
-bool FakeGuiRuntime::isControlVisible(const QString& control) const
-{
-    return m_visible.value(control);
-}
-
 QString FakeGuiRuntime::fieldText(const QString& field) const
 {
     return m_fields.value(field);
@@ -81,11 +171,6 @@ void FakeGuiRuntime::setFieldText(const QString& field, const QString& text)
     m_fields[field] = text;
 }
 
-QString FakeGuiRuntime::windowTitle() const
-{
-    return m_title;
-}
-
 void FakeGuiRuntime::setWindowTitle(const QString& title)
 {
     m_title = title;
@@ -93,7 +178,8 @@ void FakeGuiRuntime::setWindowTitle(const QString& title)
 
 void FakeGuiRuntime::closeMainWindow()
 {
-    closeRequested = true;
+    // The window's own close check runs on the way out, as Qt's close() runs it.
+    closeWindow();
 }
 
 void FakeGuiRuntime::beginEditorLoad(qsizetype utf8SizeHint)
@@ -157,7 +243,7 @@ void FakeGuiRuntime::markEditorModified()
 
 void FakeGuiRuntime::runEditCommand(EditCommand command)
 {
-    const QString selected = QString::fromUtf8(m_editor.mid(m_selectionStart, m_selectionEnd - m_selectionStart));
+    const QString selected = selectedText();
     switch (command) {
     case EditCommand::SelectAll:
         select(0, m_editor.size());
@@ -219,11 +305,8 @@ void FakeGuiRuntime::setDialogFileName(const QString& path)
 bool FakeGuiRuntime::runFileDialog(FileDialogKind kind, const QString& title)
 {
     fileDialogRuns.push_back({kind, title, m_dialogFileName});
-    if (fileDialogAnswers.empty())
-        return false;
-    const std::optional<QString> answer = fileDialogAnswers.front();
-    fileDialogAnswers.pop_front();
-    if (!answer)
+    std::optional<QString> answer;
+    if (!takeAnswer(fileDialogAnswers, answer, QStringLiteral("file dialog ") + title) || !answer)
         return false;
     m_dialogFileName = *answer;
     return true;
@@ -232,33 +315,24 @@ bool FakeGuiRuntime::runFileDialog(FileDialogKind kind, const QString& title)
 std::optional<FontChoice> FakeGuiRuntime::runFontDialog()
 {
     ++fontDialogRuns;
-    if (fontDialogAnswers.empty())
-        return std::nullopt;
-    if (!fontDialogAnswers.front()) {
-        fontDialogAnswers.pop_front();
-        return std::nullopt;
-    }
-    const FontChoice answer = *fontDialogAnswers.front();
-    fontDialogAnswers.pop_front();
+    std::optional<FontChoice> answer;
+    takeAnswer(fontDialogAnswers, answer, QStringLiteral("font dialog"));
     return answer;
 }
 
 std::optional<Colour> FakeGuiRuntime::runColourPicker()
 {
-    if (colourPickerAnswers.empty())
-        return std::nullopt;
-    std::optional<Colour> answer = colourPickerAnswers.front();
-    colourPickerAnswers.pop_front();
+    ++colourPickerRuns;
+    std::optional<Colour> answer;
+    takeAnswer(colourPickerAnswers, answer, QStringLiteral("colour picker"));
     return answer;
 }
 
 MessageBoxResult FakeGuiRuntime::messageBox(const QString& text, MessageBoxKind kind, const QString& title)
 {
     shownMessages.push_back({text, kind, title});
-    if (messageBoxAnswers.empty())
-        return MessageBoxResult::No;
-    const MessageBoxResult answer = messageBoxAnswers.front();
-    messageBoxAnswers.pop_front();
+    MessageBoxResult answer = MessageBoxResult::Cancel;
+    takeAnswer(messageBoxAnswers, answer, QStringLiteral("message box ") + title + QStringLiteral(": ") + text);
     return answer;
 }
 
@@ -287,19 +361,16 @@ void FakeGuiRuntime::stopTimer(const QString& timer)
     pendingTimers.remove(timer);
 }
 
-bool FakeGuiRuntime::isTimerActive(const QString& timer) const
-{
-    return pendingTimers.contains(timer);
-}
-
 void FakeGuiRuntime::printEditorText()
 {
-    printLog.push_back(printStartAnswer ? QStringLiteral("printed:") + editorString() : QStringLiteral("print cancelled"));
+    bool confirmed = false;
+    takeAnswer(printDialogAnswers, confirmed, QStringLiteral("print dialog"));
+    printLog.push_back(confirmed ? QStringLiteral("printed:") + editorString() : QStringLiteral("print cancelled"));
 }
 
 void FakeGuiRuntime::showPrintPreview()
 {
-    printLog.push_back(QStringLiteral("preview"));
+    printLog.push_back(QStringLiteral("preview:") + editorString());
 }
 
 void FakeGuiRuntime::showTrayIcon(const QString& tooltip)

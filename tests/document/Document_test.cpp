@@ -1,5 +1,6 @@
-#include "DocumentFixture.h"
 #include "RowName.h"
+#include "platform/FormNames.h"
+#include "tests/ProgramOnFakes.h"
 #include "tests/platform/FileTestSupport.h"
 #include "tests/platform/ScopedMount.h"
 
@@ -13,6 +14,9 @@
 namespace {
 
 const QString errorTitle = QStringLiteral("错误");
+const QString saveAsItem = QStringLiteral("另存为(&L)");
+
+using DocumentTest = StartedProgramTest;
 
 QByteArray bytesOf(const char* text)
 {
@@ -46,12 +50,13 @@ TEST_P(RoundTrip, SavedUneditedGivesTheSameBytes)
 {
     openFile("original.txt", GetParam().bytes);
     const QString copy = system.pathOf("copy.txt");
+    gui.fileDialogAnswers.push_back(copy);
 
-    EXPECT_EQ(files.SaveTextFile(copy, PathGiven::Yes), SaveOutcome::Saved);
+    gui.chooseMenuItem(saveAsItem);
 
     EXPECT_EQ(system.fileBytes(copy).toHex(' '), GetParam().bytes.toHex(' '));
-    EXPECT_EQ(files.currentFileName(), copy);
-    EXPECT_FALSE(files.IsTextModified());
+    EXPECT_EQ(program.document().currentFileName(), copy);
+    EXPECT_FALSE(gui.isEditorModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,9 +89,10 @@ TEST_P(EditedSave, KeepsTheFileEncoding)
     const QString path = openFile("text.txt", GetParam().original);
     typeAtEnd(GetParam().typed);
 
-    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Saved);
+    gui.pressKey(Qt::Key_F3);
 
     EXPECT_EQ(system.fileBytes(path).toHex(' '), GetParam().saved.toHex(' '));
+    EXPECT_FALSE(gui.isEditorModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,9 +111,9 @@ TEST_F(DocumentTest, LoadShowsTheFileAndItsPath)
     const QString path = openFile("empty.txt", {});
 
     EXPECT_TRUE(gui.editorText().isEmpty());
-    EXPECT_EQ(files.currentFileName(), path);
+    EXPECT_EQ(program.document().currentFileName(), path);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
-    EXPECT_FALSE(files.IsTextModified());
+    EXPECT_FALSE(gui.isEditorModified());
     expectNoMessage();
 }
 
@@ -115,14 +121,17 @@ TEST_F(DocumentTest, FailedLoadLeavesAnEmptyUnnamedText)
 {
     openFile("old.txt", bytesOf("old"));
     typeAtEnd("x");
+    gui.messageBoxAnswers = {MessageBoxResult::No, MessageBoxResult::Ok};
 
-    EXPECT_FALSE(files.LoadTextFile(system.pathOf("missing.txt")));
+    open(system.pathOf("missing.txt"));
 
-    expectOnlyMessage("打开文件失败！", MessageBoxKinds::OkStop, errorTitle);
+    EXPECT_EQ(messages(), (std::vector<FakeGuiRuntime::ShownMessage>{
+                              {"文件已经被修改，是否保存？", MessageBoxKinds::YesNoCancelQuestion, "询问"},
+                              {"打开文件失败！", MessageBoxKinds::OkStop, errorTitle}}));
     EXPECT_TRUE(gui.editorText().isEmpty());
-    EXPECT_EQ(files.currentFileName(), "");
+    EXPECT_EQ(program.document().currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello");
-    EXPECT_FALSE(files.IsTextModified());
+    EXPECT_FALSE(gui.isEditorModified());
 }
 
 struct TargetRow {
@@ -146,14 +155,16 @@ TEST_P(SaveTarget, WritesWhereItShould)
     if (row.dialogName)
         gui.fileDialogAnswers.push_back(system.pathOf(row.dialogName));
 
-    EXPECT_EQ(files.SaveTextFile(given, row.pathGiven), SaveOutcome::Saved);
+    gui.fileDialogRuns.clear();
+
+    EXPECT_EQ(program.document().SaveTextFile(given, row.pathGiven), SaveOutcome::Saved);
 
     const QString written = system.pathOf(row.writtenName);
     EXPECT_EQ(system.fileBytes(written), row.hasCurrentFile ? bytesOf("old\xd0\xc2") : bytesOf("\xd0\xc2"));
     EXPECT_EQ(system.writes, 1);
-    EXPECT_EQ(files.currentFileName(), written);
+    EXPECT_EQ(program.document().currentFileName(), written);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + written);
-    EXPECT_FALSE(files.IsTextModified());
+    EXPECT_FALSE(gui.isEditorModified());
     if (row.dialogName) {
         ASSERT_EQ(gui.fileDialogRuns.size(), 1u);
         EXPECT_EQ(gui.fileDialogRuns[0].kind, FileDialogKind::Save);
@@ -171,19 +182,23 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetRow{"no-current-file-asks", false, PathGiven::No, "", "d.txt", "d.txt"}),
     rowName<TargetRow>);
 
-TEST_F(DocumentTest, CancelledSaveDialogChangesNothing)
+// The command-line file titles the window while CurrentFileName stays empty, so F3 asks.
+TEST_F(ProgramTest, CancelledSaveDialogChangesNothing)
 {
+    const QString path = file("a.txt", "a");
+    system.arguments = {path};
+    gui.showWindow();
     typeAtEnd("draft");
-    gui.setWindowTitle("Vantello - /somewhere/a.txt");
     gui.fileDialogAnswers.push_back(std::nullopt);
 
-    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Cancelled);
+    gui.pressKey(Qt::Key_F3);
 
+    EXPECT_EQ(gui.fileDialogRuns.size(), 1u);
     EXPECT_EQ(system.writes, 0);
-    EXPECT_TRUE(files.IsTextModified());
-    EXPECT_EQ(files.currentFileName(), "");
-    EXPECT_EQ(gui.windowTitle(), "Vantello - /somewhere/a.txt");
-    expectNoMessage();
+    EXPECT_TRUE(gui.isEditorModified());
+    EXPECT_EQ(program.document().currentFileName(), "");
+    EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
+    EXPECT_EQ(messages(), std::vector<FakeGuiRuntime::ShownMessage>{});
 }
 
 // The text must stay modified after a failed save, or the close check would let it be lost.
@@ -192,13 +207,14 @@ TEST_F(DocumentTest, FailedSaveKeepsTheTextModified)
     const QString path = openFile("a.txt", bytesOf("old"));
     typeAtEnd("new");
     gui.fileDialogAnswers.push_back(system.pathOf("b.txt"));
+    gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
     system.failNextWrite = FileError::DiskFull;
 
-    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::Yes), SaveOutcome::Failed);
+    gui.chooseMenuItem(saveAsItem);
 
     expectOnlyMessage("保存文件失败！", MessageBoxKinds::OkStop, errorTitle);
-    EXPECT_TRUE(files.IsTextModified());
-    EXPECT_EQ(files.currentFileName(), path);
+    EXPECT_TRUE(gui.isEditorModified());
+    EXPECT_EQ(program.document().currentFileName(), path);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
 }
 
@@ -212,15 +228,16 @@ TEST_F(DocumentTest, DiskFullLeavesTheOldFileIntact)
         GTEST_SKIP() << "cannot mount a small filesystem: " << mount.failure();
     const QByteArray old = bytesOf("old text\r\n旧");
     system.putFile(folder + "/a.txt", old);
-    ASSERT_TRUE(files.LoadTextFile(folder + "/a.txt"));
+    open(folder + "/a.txt");
     typeAtEnd(QString(100000, QChar(u'新')));
+    gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
 
-    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Failed);
+    gui.pressKey(Qt::Key_F3);
 
     expectOnlyMessage("保存文件失败！", MessageBoxKinds::OkStop, errorTitle);
     EXPECT_EQ(system.fileBytes(folder + "/a.txt"), old);
     EXPECT_TRUE(leftoversOf(folder, "a.txt").isEmpty());
-    EXPECT_TRUE(files.IsTextModified());
+    EXPECT_TRUE(gui.isEditorModified());
 }
 
 enum class Shown { Opens, Fails };
@@ -275,31 +292,34 @@ const OddFileRow oddFiles[] = {
     {"euro-signs-triple-past-the-edit-box", fileHolding(rawBytes("\x80\x80\x80")), 8, Shown::Fails},
 };
 
-class OddFile : public DocumentTest, public ::testing::WithParamInterface<OddFileRow> {};
+class OddFile : public ProgramTest, public ::testing::WithParamInterface<OddFileRow> {};
 
 // Open accepts only a regular file that the edit box can hold; the window stays usable.
 TEST_P(OddFile, OpenShowsOnlyWhatTheEditBoxCanHold)
 {
-    const QString old = openFile("old.txt", "old");
+    gui.showWindow();
+    const QString old = file("old.txt", "old");
+    open(old);
     const QString path = GetParam().make(system);
     gui.editorCapacityBytes = GetParam().editorCapacity;
-    gui.fileDialogAnswers.push_back(path);
+    if (GetParam().shown == Shown::Fails)
+        gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
 
-    commands.OpenDocument();
+    open(path);
 
     if (GetParam().shown == Shown::Opens) {
-        EXPECT_EQ(files.currentFileName(), path);
-        expectNoMessage();
+        EXPECT_EQ(program.document().currentFileName(), path);
+        EXPECT_EQ(messages(), std::vector<FakeGuiRuntime::ShownMessage>{});
         return;
     }
     expectOnlyMessage("打开文件失败！", MessageBoxKinds::OkStop, errorTitle);
     EXPECT_TRUE(gui.editorText().isEmpty());
-    EXPECT_EQ(files.currentFileName(), "");
+    EXPECT_EQ(program.document().currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello");
-    EXPECT_FALSE(files.IsTextModified());
+    EXPECT_FALSE(gui.isEditorModified());
     typeAtEnd("still usable");
     gui.fileDialogAnswers.push_back(old);
-    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Saved);
+    gui.pressKey(Qt::Key_F3);
     EXPECT_EQ(system.fileBytes(old), "still usable");
 }
 
@@ -308,15 +328,16 @@ TEST_P(OddFile, CommandLineShowsOnlyWhatTheEditBoxCanHold)
 {
     const QString path = GetParam().make(system);
     gui.editorCapacityBytes = GetParam().editorCapacity;
+    system.arguments = {path};
 
-    files.ShowCommandLineFile(path);
+    gui.showWindow();
 
     EXPECT_EQ(gui.editorText().isEmpty(), GetParam().shown == Shown::Fails);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
     EXPECT_EQ(gui.dialogFileName(), path);
-    EXPECT_EQ(files.currentFileName(), "");
-    EXPECT_FALSE(files.IsTextModified());
-    expectNoMessage();
+    EXPECT_EQ(program.document().currentFileName(), "");
+    EXPECT_FALSE(gui.isEditorModified());
+    EXPECT_EQ(messages(), std::vector<FakeGuiRuntime::ShownMessage>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OddFile, ::testing::ValuesIn(oddFiles), rowName<OddFileRow>);
@@ -327,25 +348,27 @@ struct CommandLineRow {
     QByteArray bytes;
 };
 
-class CommandLineFile : public DocumentTest, public ::testing::WithParamInterface<CommandLineRow> {};
+class CommandLineFile : public ProgramTest, public ::testing::WithParamInterface<CommandLineRow> {};
 
 TEST_P(CommandLineFile, ShownButNotYetTheDocumentsFile)
 {
     const QString path = system.pathOf("arg.txt");
     if (GetParam().exists)
         system.putFile(path, GetParam().bytes);
+    system.arguments = {path};
 
-    files.ShowCommandLineFile(path);
+    gui.showWindow();
 
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
     EXPECT_EQ(gui.dialogFileName(), path);
-    EXPECT_EQ(files.currentFileName(), "");
-    EXPECT_FALSE(files.IsTextModified());
-    expectNoMessage();
+    EXPECT_EQ(program.document().currentFileName(), "");
+    EXPECT_FALSE(gui.isEditorModified());
+    EXPECT_EQ(messages(), std::vector<FakeGuiRuntime::ShownMessage>{});
     // The first save asks for a name, and keeps the file's encoding.
     gui.fileDialogAnswers.push_back(system.pathOf("saved.txt"));
-    EXPECT_EQ(files.SaveTextFile(QString(), PathGiven::No), SaveOutcome::Saved);
+    gui.pressKey(Qt::Key_F3);
     EXPECT_EQ(system.fileBytes(system.pathOf("saved.txt")), GetParam().bytes);
+    EXPECT_EQ(program.document().currentFileName(), system.pathOf("saved.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineFile,

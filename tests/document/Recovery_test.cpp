@@ -30,7 +30,7 @@ struct Scene {
                            RecoveryCopy::toBytes(filePath, encoding, savedAt, text));
     }
 
-    void start() { app.program.OnMainWindowCreated(); }
+    void start() { app.gui.showWindow(); }
 
     void type(const QString& text)
     {
@@ -92,13 +92,13 @@ TEST_F(RecoveryTest, CopyGoesWhenTheTextNeedsNoneAndStaysOnCancel)
         {"saved-with-f3",
          [](Scene& t) {
              t.app.gui.fileDialogAnswers.push_back(t.app.system.pathOf(QStringLiteral("saved.txt")));
-             t.app.program.OnEditKeyDown(Qt::Key_F3);
+             t.app.gui.pressKey(Qt::Key_F3);
          },
          false},
         {"new-after-no",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::No);
-             t.app.program.OnEditKeyDown(Qt::Key_F1);
+             t.app.gui.pressKey(Qt::Key_F1);
          },
          false},
         {"open-after-no",
@@ -107,25 +107,25 @@ TEST_F(RecoveryTest, CopyGoesWhenTheTextNeedsNoneAndStaysOnCancel)
              t.app.system.putFile(other, "other");
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::No);
              t.app.gui.fileDialogAnswers.push_back(other);
-             t.app.program.OnEditKeyDown(Qt::Key_F2);
+             t.app.gui.pressKey(Qt::Key_F2);
          },
          false},
         {"closed-with-no",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::No);
-             EXPECT_TRUE(t.app.program.OnCloseQuery());
+             EXPECT_TRUE(t.app.gui.closeWindow());
          },
          false},
         {"close-cancelled",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::Cancel);
-             EXPECT_FALSE(t.app.program.OnCloseQuery());
+             EXPECT_FALSE(t.app.gui.closeWindow());
          },
          true},
         {"new-cancelled",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::Cancel);
-             t.app.program.OnEditKeyDown(Qt::Key_F1);
+             t.app.gui.pressKey(Qt::Key_F1);
          },
          true},
     };
@@ -195,7 +195,7 @@ TEST_F(RecoveryTest, TextOfAFileIsSavedBackToThatFileInItsEncoding)
     EXPECT_EQ(app.program.document().currentFileName(), notes);
     EXPECT_EQ(app.gui.dialogFileName(), notes);
 
-    app.program.OnEditKeyDown(Qt::Key_F3);
+    app.gui.pressKey(Qt::Key_F3);
 
     EXPECT_TRUE(app.gui.fileDialogRuns.empty());
     // iconv -f UTF-8 -t CP936 <<< "中文" → D6 D0 CE C4

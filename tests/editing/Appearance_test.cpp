@@ -1,10 +1,6 @@
-#include "editing/Appearance.h"
-
 #include "document/GbkCodec.h"
 #include "platform/FormNames.h"
-#include "platform/fake/FakeGuiRuntime.h"
-#include "platform/fake/FakeSystemServices.h"
-#include "ui/FormLayout.h"
+#include "tests/ProgramOnFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,18 +32,14 @@ const FontSpec presetFont{0, true, true, true, true, 20, QStringLiteral("黑体"
 const Colour presetColour{10, 20, 30};
 
 // A window whose look differs from every value the rows hand in, so that any change shows.
-struct Window {
+struct Window : ProgramOnFakes {
     Window()
     {
+        gui.showWindow();
         gui.font = presetFont;
         gui.textColour = presetColour;
         gui.typeText(QStringLiteral("一行很长的文本"));
     }
-
-    FakeGuiRuntime gui{FormLayout::mainWindow()};
-    FakeSystemServices system;
-    PlatformServices platform{gui, system};
-    Appearance appearance{platform};
 };
 
 struct FontRow {
@@ -70,7 +62,7 @@ TEST(AppearanceTest, FontDialogSetsTheFontButNeverTheColour)
         Window window;
         window.gui.fontDialogAnswers.push_back(row.answer);
 
-        window.appearance.ChooseFont();
+        window.gui.pressKey(Qt::Key_F4);
 
         EXPECT_EQ(window.gui.fontDialogRuns, 1);
         EXPECT_EQ(describe(window.gui.font), describe(row.fontAfter));
@@ -95,7 +87,8 @@ TEST(AppearanceTest, ColourPickerSetsTheTextColour)
         Window window;
         window.gui.colourPickerAnswers.push_back(row.answer);
 
-        window.appearance.OpenColourPicker();
+        window.showButtonBar();
+        window.gui.clickButton(Form::按钮8);
 
         EXPECT_EQ(describe(window.gui.textColour), describe(row.colourAfter));
         EXPECT_EQ(describe(window.gui.font), describe(presetFont));
@@ -121,7 +114,8 @@ TEST(AppearanceTest, WrapMenuOnlyAfterTheWarningIsAnsweredYes)
         window.gui.mouse = QPoint(100, 200);
         window.gui.messageBoxAnswers.push_back(row.answer);
 
-        window.appearance.ShowWrapMenu();
+        window.showButtonBar();
+        window.gui.clickButton(Form::按钮3);
 
         ASSERT_EQ(window.gui.shownMessages.size(), 1u);
         const FakeGuiRuntime::ShownMessage& warning = window.gui.shownMessages.front();
@@ -141,15 +135,14 @@ TEST(AppearanceTest, WrapMenuOnlyAfterTheWarningIsAnsweredYes)
     }
 }
 
-using WrapItem = void (Appearance::*)();
-constexpr WrapItem autoWrap = &Appearance::OnAutoWrapItem;
-constexpr WrapItem cancelAutoWrap = &Appearance::OnCancelAutoWrapItem;
+const QString autoWrap = QStringLiteral("自动换行");
+const QString cancelAutoWrap = QStringLiteral("取消自动换行");
 
 struct WrapRow {
     const char* name;
     const char* flagBefore;
     ScrollBarMode modeBefore;
-    std::vector<WrapItem> items;
+    std::vector<QString> items;
     ScrollBarMode modeAfter;
     const char* flagAfter;
     int settingsWrites;
@@ -174,8 +167,8 @@ TEST(AppearanceTest, WrapItemsDoWhatTheirNamesSayAndKeepTheText)
         window.gui.setFieldText(Form::编辑框3, QString::fromUtf8(row.flagBefore));
         window.gui.scrollBarMode = row.modeBefore;
 
-        for (const WrapItem item : row.items)
-            (window.appearance.*item)();
+        for (const QString& item : row.items)
+            window.gui.chooseMenuItem(item);
 
         EXPECT_EQ(window.gui.scrollBarMode, row.modeAfter);
         EXPECT_EQ(window.gui.fieldText(Form::编辑框3).toStdString(), row.flagAfter);

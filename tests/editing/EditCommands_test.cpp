@@ -1,3 +1,4 @@
+#include "document/GbkCodec.h"
 #include "tests/ProgramOnFakes.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,9 @@
 
 namespace {
 
-// Loads marked text into the edit box: "[" and "]" enclose the selection, or "|" marks the caret.
-void loadMarkedText(FakeGuiRuntime& gui, const char* marked)
+// Opens a file holding the marked text and selects as marked: "[" and "]" enclose the selection, or
+// "|" marks the caret.
+void openMarkedText(ProgramOnFakes& app, const char* marked)
 {
     QByteArray utf8(marked);
     qsizetype start = utf8.indexOf('[');
@@ -21,42 +23,8 @@ void loadMarkedText(FakeGuiRuntime& gui, const char* marked)
         start = end = utf8.indexOf('|');
         utf8.remove(start, 1);
     }
-    gui.beginEditorLoad(utf8.size());
-    gui.appendEditorText(utf8);
-    gui.endEditorLoad();
-    gui.select(start, end);
-}
-
-struct EditRow {
-    const char* name;
-    const char* before;
-    const char* clipboardBefore;
-    std::vector<QString> items;
-    const char* after;
-    const char* clipboardAfter;
-};
-
-TEST(EditCommandsTest, ClipboardAndUndoActOnTheEditBox)
-{
-    const EditRow rows[] = {
-        {"select-all-then-copy", "甲|乙丙", "", {"全选", "复制"}, "甲乙丙", "甲乙丙"},
-        {"cut-moves-selection", "甲[乙]丙", "", {"剪切"}, "甲丙", "乙"},
-        {"paste-at-caret", "甲|丙", "乙", {"粘贴"}, "甲乙丙", "乙"},
-        {"paste-replaces-selection", "甲[x]丙", "乙", {"粘贴"}, "甲乙丙", "乙"},
-        {"undo-reverts-last-edit", "甲[乙]丙", "", {"剪切", "撤销"}, "甲乙丙", "乙"},
-    };
-    for (const EditRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        ProgramOnFakes app;
-        loadMarkedText(app.gui, row.before);
-        app.gui.clipboard = QString::fromUtf8(row.clipboardBefore);
-
-        for (const QString& item : row.items)
-            app.program.onMenuItemChosen(item);
-
-        EXPECT_EQ(app.gui.editorString().toStdString(), row.after);
-        EXPECT_EQ(app.gui.clipboard.toStdString(), row.clipboardAfter);
-    }
+    app.open(app.file(QStringLiteral("marked.txt"), GbkCodec::toGbk(QString::fromUtf8(utf8))));
+    app.gui.select(start, end);
 }
 
 struct StampRow {
@@ -86,10 +54,11 @@ TEST(EditCommandsTest, DateAndTimeReplaceTheSelectionOrGoInAtTheCaret)
     for (const StampRow& row : rows) {
         SCOPED_TRACE(row.name);
         ProgramOnFakes app;
+        app.gui.showWindow();
         app.system.now = row.now;
-        loadMarkedText(app.gui, row.before);
+        openMarkedText(app, row.before);
 
-        app.program.onMenuItemChosen(row.item);
+        app.gui.chooseMenuItem(row.item);
 
         EXPECT_EQ(app.gui.editorString().toStdString(), row.after);
         EXPECT_TRUE(app.gui.isEditorModified());

@@ -1,12 +1,7 @@
-#include "shell/FileAssociation.h"
-
 #include "document/GbkCodec.h"
-#include "document/Document.h"
 #include "platform/FormNames.h"
-#include "platform/fake/FakeGuiRuntime.h"
-#include "platform/fake/FakeSystemServices.h"
 #include "settings/SettingsFile.h"
-#include "ui/FormLayout.h"
+#include "tests/ProgramOnFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,30 +19,22 @@ const FakeGuiRuntime::ShownMessage failed{"文件关联失败！", MessageBoxKin
 const QString section = QStringLiteral("文件关联");
 const QString key = QStringLiteral("现行状态");
 
-// The design writes each box with its Win32 flags; a failure shows them so.
-int designFlagsOf(MessageBoxKind kind)
-{
-    for (const MessageBoxKinds::DesignFlags& row : MessageBoxKinds::designFlags) {
-        if (row.kind == kind)
-            return row.win32Flags;
+// The program started with its button bar shown, so that 文件关联 can be clicked.
+struct Editor : ProgramOnFakes {
+    Editor()
+    {
+        gui.showWindow();
+        showButtonBar();
     }
-    return -1;
-}
 
-std::vector<QString> describe(const std::vector<FakeGuiRuntime::ShownMessage>& messages)
-{
-    std::vector<QString> result;
-    for (const auto& message : messages)
-        result.push_back(QStringLiteral("%1|%2|%3").arg(message.text).arg(designFlagsOf(message.kind)).arg(message.title));
-    return result;
-}
-
-struct Editor {
-    FakeGuiRuntime gui{FormLayout::mainWindow()};
-    FakeSystemServices system;
-    PlatformServices platform{gui, system};
-    Document document{platform};
-    FileAssociation association{platform, document};
+    // Clicks 文件关联 with the answers to the question and, for the note that follows, OK.
+    void associate(Answer answer)
+    {
+        gui.messageBoxAnswers = {answer, Answer::Ok};
+        gui.clickButton(Form::按钮5);
+        if (answer != Answer::Yes)
+            gui.messageBoxAnswers.clear();
+    }
 
     QString settingsItem() { return SettingsFile(system).readItem(section, key); }
 };
@@ -57,7 +44,7 @@ struct Row {
     QByteArray settingsBefore;
     bool writeSucceeds;
     bool settingsWritable;
-    std::vector<Answer> answers;
+    Answer answer;
     std::vector<FakeGuiRuntime::ShownMessage> expectedMessages;
     bool expectKeysWritten;
     QString expectedField;
@@ -70,16 +57,16 @@ TEST(FileAssociationTest, AsksOnceWritesTheKeysAndRemembersIt)
     const QByteArray otherSectionsOnly = GbkCodec::toGbk("[窗口大小]\r\n现行状态=432\r\n");
     const QByteArray itemEmptied = GbkCodec::toGbk("[文件关联]\r\n现行状态=\r\n");
     const Row rows[] = {
-        {"user-says-no", {}, true, true, {Answer::No}, {question}, false, "", ""},
-        {"user-closes-the-question", {}, true, true, {Answer::Cancel}, {question}, false, "", ""},
-        {"first-run", {}, true, true, {Answer::Yes}, {question, succeeded}, true, "1", "1"},
-        {"second-run", associatedFile, true, true, {Answer::Yes}, {question, alreadyDone}, false, "1", "1"},
-        {"settings-item-removed-by-hand", otherSectionsOnly, true, true, {Answer::Yes}, {question, succeeded}, true,
+        {"user-says-no", {}, true, true, Answer::No, {question}, false, "", ""},
+        {"user-closes-the-question", {}, true, true, Answer::Cancel, {question}, false, "", ""},
+        {"first-run", {}, true, true, Answer::Yes, {question, succeeded}, true, "1", "1"},
+        {"second-run", associatedFile, true, true, Answer::Yes, {question, alreadyDone}, false, "1", "1"},
+        {"settings-item-removed-by-hand", otherSectionsOnly, true, true, Answer::Yes, {question, succeeded}, true,
             "1", "1"},
-        {"settings-item-emptied-by-hand", itemEmptied, true, true, {Answer::Yes}, {question, succeeded}, true, "1",
+        {"settings-item-emptied-by-hand", itemEmptied, true, true, Answer::Yes, {question, succeeded}, true, "1",
             "1"},
-        {"failing-write-reported-and-not-remembered", {}, false, true, {Answer::Yes}, {question, failed}, true, "", ""},
-        {"settings-file-not-writable", {}, true, false, {Answer::Yes}, {question, succeeded}, true, "1", ""},
+        {"failing-write-reported-and-not-remembered", {}, false, true, Answer::Yes, {question, failed}, true, "", ""},
+        {"settings-file-not-writable", {}, true, false, Answer::Yes, {question, succeeded}, true, "1", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -87,11 +74,10 @@ TEST(FileAssociationTest, AsksOnceWritesTheKeysAndRemembersIt)
         editor.system.settingsFile = row.settingsBefore;
         editor.system.fileTypeWriteSucceeds = row.writeSucceeds;
         editor.system.settingsWritable = row.settingsWritable;
-        editor.gui.messageBoxAnswers.assign(row.answers.begin(), row.answers.end());
 
-        editor.association.AssociateTxtFiles();
+        editor.associate(row.answer);
 
-        EXPECT_EQ(describe(editor.gui.shownMessages), describe(row.expectedMessages));
+        EXPECT_EQ(editor.messages(), row.expectedMessages);
         ASSERT_EQ(editor.system.fileTypeWrites.size(), row.expectKeysWritten ? 1u : 0u);
         if (row.expectKeysWritten) {
             EXPECT_EQ(editor.system.fileTypeWrites[0].commandPath, "/opt/vantello/vantello");
@@ -108,9 +94,8 @@ TEST(FileAssociationTest, KeepsTheOtherSettings)
 {
     Editor editor;
     editor.system.settingsFile = GbkCodec::toGbk("[窗口大小]\r\n现行状态=432\r\n");
-    editor.gui.messageBoxAnswers = {Answer::Yes};
 
-    editor.association.AssociateTxtFiles();
+    editor.associate(Answer::Yes);
 
     EXPECT_EQ(
         GbkCodec::fromGbk(editor.system.settingsFile), "[窗口大小]\r\n现行状态=432\r\n[文件关联]\r\n现行状态=1\r\n");
@@ -120,16 +105,14 @@ TEST(FileAssociationTest, FailedWriteIsTriedAgainOnTheNextClick)
 {
     Editor editor;
     editor.system.fileTypeWriteSucceeds = false;
-    editor.gui.messageBoxAnswers = {Answer::Yes};
-    editor.association.AssociateTxtFiles();
+    editor.associate(Answer::Yes);
 
     editor.system.fileTypeWriteSucceeds = true;
-    editor.gui.messageBoxAnswers = {Answer::Yes};
     editor.gui.shownMessages.clear();
-    editor.association.AssociateTxtFiles();
+    editor.associate(Answer::Yes);
 
     EXPECT_EQ(editor.system.fileTypeWrites.size(), 2u);
-    EXPECT_EQ(describe(editor.gui.shownMessages), describe({question, succeeded}));
+    EXPECT_EQ(editor.messages(), (std::vector{question, succeeded}));
     EXPECT_EQ(editor.settingsItem(), "1");
 }
 
@@ -138,9 +121,8 @@ TEST(FileAssociationTest, CommandPathIsBuiltFromTheProgramsFolderAndName)
     Editor editor;
     editor.system.programDir = QStringLiteral("/home/李 雷/my tools");
     editor.system.programFile = QStringLiteral("ed");
-    editor.gui.messageBoxAnswers = {Answer::Yes};
 
-    editor.association.AssociateTxtFiles();
+    editor.associate(Answer::Yes);
 
     ASSERT_EQ(editor.system.fileTypeWrites.size(), 1u);
     EXPECT_EQ(editor.system.fileTypeWrites[0].commandPath, "/home/李 雷/my tools/ed");
@@ -162,31 +144,29 @@ TEST(FileAssociationTest, ShowsTheCommandLineFileAgainOnlyOverUnmodifiedText)
     const ReloadRow rows[] = {
         {"unmodified-text-replaced-by-the-file", true, false, true, "磁盘上的文字", "Vantello - %1", false},
         {"modified-text-not-replaced", true, true, true, "旧文字和我的修改", "Vantello - %1", true},
-        {"no-command-line-file", false, false, true, "旧文字", "Vantello", false},
+        {"no-command-line-file", false, false, true, "旧文字", "Vantello - %1", false},
         {"failing-write-leaves-the-text", true, false, false, "旧文字", "Vantello - %1", false},
     };
     for (const ReloadRow& row : rows) {
         SCOPED_TRACE(row.name);
-        Editor editor;
-        const QString path = editor.system.pathOf(QStringLiteral("说明 1.txt"));
-        editor.system.putFile(path, GbkCodec::toGbk(QStringLiteral("旧文字")));
-        if (row.withCommandLineFile) {
+        ProgramOnFakes editor;
+        const QString path = editor.file(QStringLiteral("说明 1.txt"), GbkCodec::toGbk(QStringLiteral("旧文字")));
+        if (row.withCommandLineFile)
             editor.system.arguments = {path};
-            editor.document.ShowCommandLineFile(path);
-        } else {
-            editor.gui.beginEditorLoad(0);
-            editor.gui.appendEditorText(QStringLiteral("旧文字").toUtf8());
-            editor.gui.endEditorLoad();
-        }
+        editor.gui.showWindow();
+        // Without a command-line file, the same file is opened with F2.
+        if (!row.withCommandLineFile)
+            editor.open(path);
+        editor.showButtonBar();
         editor.system.putFile(path, GbkCodec::toGbk(QStringLiteral("磁盘上的文字")));
         if (row.userEdits) {
             editor.gui.select(editor.gui.editorText().size(), editor.gui.editorText().size());
             editor.gui.typeText(QStringLiteral("和我的修改"));
         }
         editor.system.fileTypeWriteSucceeds = row.writeSucceeds;
-        editor.gui.messageBoxAnswers = {Answer::Yes};
+        editor.gui.messageBoxAnswers = {Answer::Yes, Answer::Ok};
 
-        editor.association.AssociateTxtFiles();
+        editor.gui.clickButton(Form::按钮5);
 
         EXPECT_EQ(editor.gui.editorString(), row.expectedText);
         EXPECT_EQ(editor.gui.windowTitle(), row.expectedTitle.arg(path));

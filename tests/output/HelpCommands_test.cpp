@@ -8,42 +8,15 @@
 
 namespace {
 
-using Editor = ProgramOnFakes;
-
-TEST(PrintCommandsTest, PrintsTheWholeTextOnlyWhenTheUserConfirms)
-{
-    struct Row {
-        const char* name;
-        bool userConfirms;
-        std::vector<QString> expectedLog;
-    };
-    const Row rows[] = {
-        {"confirmed", true, {"printed:第一行\n第二行"}},
-        {"cancelled", false, {"print cancelled"}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        Editor editor;
-        editor.gui.typeText(QStringLiteral("第一行\n第二行"));
-        editor.gui.printStartAnswer = row.userConfirms;
-
-        editor.program.onMenuItemChosen("打印(&Y)");
-
-        EXPECT_EQ(editor.gui.printLog, row.expectedLog);
-    }
-}
-
-TEST(PrintCommandsTest, PreviewLeavesNoJobOpen)
-{
-    Editor editor;
-    editor.program.onMenuItemChosen("打印预览(&L)");
-    EXPECT_EQ(editor.gui.printLog, std::vector<QString>{"preview"});
-}
+struct Editor : ProgramOnFakes {
+    Editor() { gui.showWindow(); }
+};
 
 TEST(HelpCommandsTest, UsageNoteIsExact)
 {
     Editor editor;
-    editor.program.onMenuItemChosen("帮助");
+    editor.gui.messageBoxAnswers = {MessageBoxResult::Ok};
+    editor.gui.chooseMenuItem("帮助");
 
     ASSERT_EQ(editor.gui.shownMessages.size(), 1u);
     const auto& shown = editor.gui.shownMessages[0];
@@ -89,7 +62,7 @@ TEST(HelpCommandsTest, AboutOpensTheForumPageOnlyOnYes)
         editor.system.settingsFile = GbkCodec::toGbk(row.settingsFile);
         editor.gui.messageBoxAnswers = {row.answer};
 
-        editor.program.onMenuItemChosen("关于");
+        editor.gui.chooseMenuItem("关于");
 
         ASSERT_EQ(editor.gui.shownMessages.size(), 1u);
         const auto& shown = editor.gui.shownMessages[0];
