@@ -1,11 +1,8 @@
 #include "app/Program.h"
 
+#include "VersionInfo.h"
 #include "platform/FormNames.h"
 #include "ui/WindowLayout.h"
-
-namespace {
-const QString trayTooltip = QStringLiteral("Vantello");
-} // namespace
 
 Program::Program(PlatformServices& platform)
     : m_platform(platform)
@@ -32,11 +29,11 @@ void Program::OnMainWindowCreated()
 {
     GuiRuntime& gui = m_platform.gui;
     gui.applyVisualStyle();
-    gui.showTrayIcon(trayTooltip);
+    gui.showTrayIcon(QString::fromUtf8(VersionInfo::productName));
     const QStringList arguments = m_platform.system.commandLineArgs();
     // Text recovered from a crash takes the place of the command-line file.
-    if (!m_recovery.OfferRecovery() && !arguments.isEmpty())
-        m_document.ShowCommandLineFile(arguments.constFirst());
+    if (!m_recovery.offerRecovery() && !arguments.isEmpty())
+        m_document.showCommandLineFile(arguments.constFirst());
     gui.setFieldText(Form::编辑框4, QStringLiteral("1"));
 }
 
@@ -63,8 +60,8 @@ void Program::OnEditKeyDown(Qt::Key key)
 void Program::onEditTextChanged()
 {
     m_platform.gui.touchEditBox();
-    m_fileCommands.OnTextChanged();
-    m_recovery.OnTextChanged();
+    m_fileCommands.onTextChanged();
+    m_recovery.onTextChanged();
 }
 
 void Program::onButtonClicked(const QString& button)
@@ -82,5 +79,5 @@ void Program::onTimerTick(const QString& timer)
     if (timer == Form::时钟2)
         m_fileCommands.ResaveTimerTick();
     else if (timer == Form::恢复时钟)
-        m_recovery.OnTimerTick();
+        m_recovery.onTimerTick();
 }

@@ -1,6 +1,7 @@
 #include "VersionInfo.h"
 #include "app/Program.h"
 #include "app/StartupProbe.h"
+#include "platform/FontSpec.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
@@ -34,7 +35,7 @@ void mapSongTypeface()
     // The form asks for 宋体 (SimSun); on Linux the Song-style face of Noto CJK stands in for it.
     const QStringList songFaces{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
                                 QStringLiteral("AR PL UMing CN")};
-    QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
+    QFont::insertSubstitutions(FontSpec::formTypeface, songFaces);
     QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
 }
 

@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include "VersionInfo.h"
 #include "document/GbkCodec.h"
 #include "document/RecoveryCopy.h"
 #include "platform/MessageBox.h"
@@ -7,7 +8,7 @@
 #include <algorithm>
 
 namespace {
-const QString programTitle = QStringLiteral("Vantello");
+const QString programTitle = QString::fromUtf8(VersionInfo::productName);
 const QString errorTitle = QStringLiteral("错误");
 
 // Enough room for the decoded text in most files, so the edit box need not grow while loading:
@@ -52,7 +53,7 @@ void Document::ClearModifiedFlag()
 bool Document::LoadTextFile(const QString& path)
 {
     if (showFile(path) != FileError::None) {
-        NewText();
+        newText();
         m_gui.setWindowTitle(programTitle);
         m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxKinds::OkStop, errorTitle);
         return false;
@@ -77,18 +78,18 @@ SaveOutcome Document::SaveTextFile(const QString& path, PathGiven pathGiven)
     return SaveOutcome::Saved;
 }
 
-void Document::ShowCommandLineFile(const QString& path)
+void Document::showCommandLineFile(const QString& path)
 {
     // Left naming a file opened earlier, CurrentFileName would let Save and autosave write this text
     // over that file.
     setCurrentFile({});
     if (showFile(path) != FileError::None)
-        NewText();
+        newText();
     showTitleFor(path);
     m_gui.setDialogFileName(path);
 }
 
-void Document::NewText()
+void Document::newText()
 {
     m_gui.beginEditorLoad(0);
     m_gui.endEditorLoad();
@@ -96,12 +97,12 @@ void Document::NewText()
     setCurrentFile({});
 }
 
-FileError Document::ResaveTextFile()
+FileError Document::resaveTextFile()
 {
     return writeText(m_currentFileName);
 }
 
-void Document::ShowRecoveredText(const RecoveryCopy& copy)
+void Document::showRecoveredText(const RecoveryCopy& copy)
 {
     m_gui.beginEditorLoad(copy.text.size());
     m_gui.appendEditorText(copy.text);

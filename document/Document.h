@@ -29,15 +29,15 @@ public:
     // The command-line file: its text (empty when unreadable, with no message) and its path in the
     // title and the file dialog. CurrentFileName is emptied, so the next save asks where to and
     // autosave has no file to write.
-    void ShowCommandLineFile(const QString& path);
+    void showCommandLineFile(const QString& path);
     // An empty, unmodified GBK text that belongs to no file. The title is left as it was.
-    void NewText();
+    void newText();
     // Writes the text to CurrentFileName with no dialog and no message. The modified flag is
     // cleared only when the file was written.
-    FileError ResaveTextFile();
+    FileError resaveTextFile();
     // Text brought back from a recovery copy: marked modified, and when it belonged to a file,
     // CurrentFileName, the title and the file dialog name that file, so a save goes back to it.
-    void ShowRecoveredText(const RecoveryCopy& copy);
+    void showRecoveredText(const RecoveryCopy& copy);
 
     const QString& currentFileName() const { return m_currentFileName; }
     TextEncoding encoding() const { return m_encoding; }

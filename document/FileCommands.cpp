@@ -15,7 +15,7 @@ int FileCommands::ConfirmSaveChanges()
 {
     // The edits autosave would have written shortly are written now, so only text that could not
     // be saved raises the prompt. A failure here needs no message of its own: the prompt follows.
-    if (autosaveApplies() && m_document.ResaveTextFile() == FileError::None)
+    if (autosaveApplies() && m_document.resaveTextFile() == FileError::None)
         settleAutosave();
     if (!m_document.IsTextModified())
         return 0;
@@ -43,7 +43,7 @@ bool FileCommands::OnCloseQuery()
         return false;
     m_gui.stopTimer(Form::时钟2);
     // Saved, or dropped by the user's 否: either way the text needs no recovery copy.
-    m_recovery.DiscardCopy();
+    m_recovery.discardCopy();
     return true;
 }
 
@@ -51,7 +51,7 @@ void FileCommands::NewDocument()
 {
     if (ConfirmSaveChanges() != 0)
         return;
-    m_document.NewText();
+    m_document.newText();
     settleAutosave();
 }
 
@@ -82,7 +82,7 @@ void FileCommands::SaveDocumentAs()
     m_autosaveArmed = true;
 }
 
-void FileCommands::Quit()
+void FileCommands::quit()
 {
     if (!OnCloseQuery())
         return;
@@ -91,7 +91,7 @@ void FileCommands::Quit()
     m_gui.closeMainWindow();
 }
 
-void FileCommands::OnTextChanged()
+void FileCommands::onTextChanged()
 {
     m_closeApproved = false;
     if (!m_document.IsTextModified()) {
@@ -108,7 +108,7 @@ void FileCommands::ResaveTimerTick()
 {
     if (!autosaveApplies())
         return;
-    if (m_document.ResaveTextFile() == FileError::None) {
+    if (m_document.resaveTextFile() == FileError::None) {
         settleAutosave();
         return;
     }
@@ -127,7 +127,7 @@ void FileCommands::settleAutosave()
     m_gui.stopTimer(Form::时钟2);
     m_policy.reset();
     m_autosaveFailureShown = false;
-    m_recovery.DiscardCopy();
+    m_recovery.discardCopy();
 }
 
 bool FileCommands::autosaveApplies() const

@@ -19,8 +19,8 @@ public:
     void OpenDocument();
     void SaveDocument();
     void SaveDocumentAs();
-    void Quit();
-    void OnTextChanged();
+    void quit();
+    void onTextChanged();
     void ResaveTimerTick();
 
 private:

@@ -65,7 +65,7 @@ bool Recovery::claimOwnSlot()
     return m_lock != nullptr;
 }
 
-bool Recovery::OfferRecovery()
+bool Recovery::offerRecovery()
 {
     if (!claimOwnSlot())
         return false;
@@ -78,7 +78,7 @@ bool Recovery::OfferRecovery()
         removeSlotFiles(found->slot.id);
         return false;
     }
-    m_document.ShowRecoveredText(found->copy);
+    m_document.showRecoveredText(found->copy);
     // The old copy stays until this program's own holds the text.
     m_adopted = std::make_unique<Slot>(std::move(found->slot));
     writeCopy();
@@ -133,16 +133,16 @@ void Recovery::removeSlotFiles(const QString& id)
     m_system.removeFile(lockPath(id));
 }
 
-void Recovery::OnTextChanged()
+void Recovery::onTextChanged()
 {
     if (!m_document.IsTextModified()) {
-        DiscardCopy();
+        discardCopy();
         return;
     }
     m_gui.startSingleShotTimer(Form::恢复时钟, m_delay.delayAfterChange(m_system.currentDateTime()));
 }
 
-void Recovery::OnTimerTick()
+void Recovery::onTimerTick()
 {
     if (!m_document.IsTextModified())
         return;
@@ -194,7 +194,7 @@ void Recovery::noteFailure()
     m_gui.showNote(QStringLiteral("无法保存未保存文本的恢复副本，程序意外退出时这些文本可能丢失。"), title);
 }
 
-void Recovery::DiscardCopy()
+void Recovery::discardCopy()
 {
     m_delay.reset();
     m_gui.stopTimer(Form::恢复时钟);

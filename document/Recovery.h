@@ -22,11 +22,11 @@ public:
 
     // At start, before the command-line file is loaded: asks whether to bring back the newest copy
     // left behind. True when its text is now in the edit box.
-    bool OfferRecovery();
-    void OnTextChanged();
-    void OnTimerTick();
+    bool offerRecovery();
+    void onTextChanged();
+    void onTimerTick();
     // The text matches its file again, or the user dropped it: no copy is needed.
-    void DiscardCopy();
+    void discardCopy();
 
 private:
     struct Slot;

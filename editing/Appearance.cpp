@@ -25,7 +25,7 @@ void Appearance::ChooseFont()
     m_platform.gui.setEditorFont(choice->font);
 }
 
-void Appearance::OpenColourPicker()
+void Appearance::openColourPicker()
 {
     if (const std::optional<Colour> colour = m_platform.gui.runColourPicker())
         m_platform.gui.setEditorTextColour(*colour);

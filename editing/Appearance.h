@@ -9,7 +9,7 @@ public:
     explicit Appearance(PlatformServices& platform);
 
     void ChooseFont();
-    void OpenColourPicker();
+    void openColourPicker();
     // Warns first, then offers the two wrap items next to the mouse.
     void ShowWrapMenu();
     void OnAutoWrapItem();

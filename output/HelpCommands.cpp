@@ -18,7 +18,8 @@ void HelpCommands::ShowUsage()
     // The signature stands 49 spaces in on its own line, under the end of the sentence.
     const QString text
         = QStringLiteral("使用方法：F1键新建，F2键打开，F3键保存，F4键字体设置，F5键调出菜单，F6键还原。")
-        + QStringLiteral("\r\n") + QString(49, QLatin1Char(' ')) + QStringLiteral("—Vantello");
+        + QStringLiteral("\r\n") + QString(49, QLatin1Char(' ')) + QStringLiteral("—")
+        + QString::fromUtf8(VersionInfo::productName);
     m_gui.messageBox(text, MessageBoxKinds::Ok, QStringLiteral("使用方法"));
 }
 

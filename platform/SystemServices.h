@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/FileLock.h"
+#include "platform/FileReadResult.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,11 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-struct FileReadResult {
-    QByteArray bytes;
-    FileError error = FileError::None;
-};
 
 // Files, the settings file's bytes, the file-type association, the clock and the program's own whereabouts.
 class SystemServices {

@@ -40,7 +40,7 @@ void FileAssociation::AssociateTxtFiles()
     // The command-line file is shown again as at start-up, but never over edits the user has not saved.
     const QStringList arguments = m_system.commandLineArgs();
     if (!arguments.isEmpty() && !m_document.IsTextModified())
-        m_document.ShowCommandLineFile(arguments.constFirst());
+        m_document.showCommandLineFile(arguments.constFirst());
 
     m_gui.setFieldText(Form::编辑框2, associated);
     m_settings.writeItem(SettingsItems::文件关联, SettingsItems::现行状态, associated);

@@ -29,7 +29,7 @@ const std::vector<Binding>& CommandMap::bindings()
         {T::Button(Form::按钮4), [](H& h) { PopupAtMouse(h.gui, Popup::Help, 10); }},
         {T::Button(Form::按钮3), [](H& h) { h.appearance.ShowWrapMenu(); }},
         {T::Button(Form::按钮2), [](H& h) { h.appearance.ChooseFont(); }},
-        {T::Button(Form::按钮8), [](H& h) { h.appearance.OpenColourPicker(); }},
+        {T::Button(Form::按钮8), [](H& h) { h.appearance.openColourPicker(); }},
         {T::Button(Form::按钮5), [](H& h) { h.association.AssociateTxtFiles(); }},
 
         {T::MenuItem(MenuItem::新建), [](H& h) { h.files.NewDocument(); }},
@@ -38,7 +38,7 @@ const std::vector<Binding>& CommandMap::bindings()
         {T::MenuItem(MenuItem::另存为), [](H& h) { h.files.SaveDocumentAs(); }},
         {T::MenuItem(MenuItem::打印), [](H& h) { h.gui.printEditorText(); }},
         {T::MenuItem(MenuItem::打印预览), [](H& h) { h.gui.showPrintPreview(); }},
-        {T::MenuItem(MenuItem::退出), [](H& h) { h.files.Quit(); }},
+        {T::MenuItem(MenuItem::退出), [](H& h) { h.files.quit(); }},
 
         {T::MenuItem(MenuItem::全选), [](H& h) { h.gui.runEditCommand(EditCommand::SelectAll); }},
         {T::MenuItem(MenuItem::撤销), [](H& h) { h.gui.runEditCommand(EditCommand::Undo); }},

@@ -96,8 +96,7 @@ QStringList FakeSystemServices::commandLineArgs() const
 
 FileReadResult FakeSystemServices::readFile(const QString& path, qsizetype maxBytes)
 {
-    ReadResult result = readWholeFile(path, maxBytes);
-    return {std::move(result.bytes), result.error};
+    return readWholeFile(path, maxBytes);
 }
 
 FileError FakeSystemServices::writeFile(const QString& path, QByteArrayView bytes)

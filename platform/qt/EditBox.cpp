@@ -12,7 +12,7 @@ constexpr int strikeIndicator = 8;
 // The form's font: 宋体 with a character height of 14 pixels, which is 10.5 points at 96 dots per inch.
 QFont startFont()
 {
-    QFont font(QStringLiteral("宋体"));
+    QFont font(FontSpec::formTypeface);
     font.setPointSizeF(10.5);
     return font;
 }

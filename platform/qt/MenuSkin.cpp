@@ -1,5 +1,6 @@
 #include "platform/qt/MenuSkin.h"
 
+#include "platform/FontSpec.h"
 #include "platform/FormNames.h"
 
 #include <QFont>
@@ -37,7 +38,7 @@ QString MenuSkin::styleSheet() const
 
 void MenuSkin::apply(QMenu* menu) const
 {
-    QFont font(QStringLiteral("宋体"));
+    QFont font(FontSpec::formTypeface);
     font.setPixelSize(fontPixelHeight);
     menu->setFont(font);
     menu->setStyleSheet(styleSheet());

@@ -66,8 +66,7 @@ void QtSystemServices::finishBackgroundWork()
 
 FileReadResult QtSystemServices::readFile(const QString& path, qsizetype maxBytes)
 {
-    ReadResult result = readWholeFile(path, maxBytes);
-    return {std::move(result.bytes), result.error};
+    return readWholeFile(path, maxBytes);
 }
 
 FileError QtSystemServices::writeFile(const QString& path, QByteArrayView bytes)
@@ -77,7 +76,7 @@ FileError QtSystemServices::writeFile(const QString& path, QByteArrayView bytes)
 
 std::optional<QByteArray> QtSystemServices::readSettingsFile(qsizetype maxBytes)
 {
-    ReadResult file = readWholeFile(m_settingsPath, maxBytes);
+    FileReadResult file = readWholeFile(m_settingsPath, maxBytes);
     if (file.error == FileError::NotFound)
         return QByteArray();
     if (file.error != FileError::None)

@@ -18,10 +18,10 @@ namespace {
 constexpr qsizetype noLimit = std::numeric_limits<qsizetype>::max();
 
 // Reads on a thread of its own, so that a read that blocks fails the test instead of hanging it.
-std::optional<ReadResult> readWithin(const QString& path, qsizetype maxBytes)
+std::optional<FileReadResult> readWithin(const QString& path, qsizetype maxBytes)
 {
-    auto promise = std::make_shared<std::promise<ReadResult>>();
-    std::future<ReadResult> result = promise->get_future();
+    auto promise = std::make_shared<std::promise<FileReadResult>>();
+    std::future<FileReadResult> result = promise->get_future();
     std::thread([promise, path, maxBytes] { promise->set_value(readWholeFile(path, maxBytes)); }).detach();
     if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
         return std::nullopt;
@@ -46,7 +46,7 @@ TEST(FileReader, ReadsBytesOrReportsWhy)
         const char* name;
         QString path;
         qsizetype maxBytes;
-        ReadResult expected;
+        FileReadResult expected;
     } rows[] = {
         {"directory", dir.path(), noLimit, {{}, FileError::IsDirectory}},
         {"missing-file", dir.filePath("missing.txt"), noLimit, {{}, FileError::NotFound}},
@@ -68,7 +68,7 @@ TEST(FileReader, ReadsBytesOrReportsWhy)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::optional<ReadResult> result = readWithin(row.path, row.maxBytes);
+        const std::optional<FileReadResult> result = readWithin(row.path, row.maxBytes);
         ASSERT_TRUE(result.has_value()) << "the read blocked";
         EXPECT_EQ(result->error, row.expected.error);
         EXPECT_EQ(result->bytes, row.expected.bytes);
