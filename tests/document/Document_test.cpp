@@ -1,8 +1,8 @@
 #include "RowName.h"
 #include "platform/FormNames.h"
 #include "tests/ProgramOnFakes.h"
-#include "tests/platform/FileTestSupport.h"
-#include "tests/platform/ScopedMount.h"
+#include "tests/support/FileTestSupport.h"
+#include "tests/support/ScopedMount.h"
 
 #include <QDir>
 #include <QFile>

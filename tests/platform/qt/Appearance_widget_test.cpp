@@ -1,14 +1,11 @@
-#include "app/Program.h"
+#include "ProgramOnQt.h"
 #include "platform/qt/EditBox.h"
-#include "platform/qt/MainWindow.h"
-#include "platform/qt/QtGuiRuntime.h"
-#include "platform/qt/QtSystemServices.h"
-#include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -20,11 +17,10 @@ const QByteArray fileText = QStringLiteral("第一行很长的中文文本，足
                                            "第一行很长的中文文本，足够在窗口里折成好几行。\nsecond line\n")
                                 .toUtf8();
 
-struct RealWindow {
+// The program with the text above in its edit box.
+struct RealWindow : ProgramOnQt {
     RealWindow()
     {
-        gui.window().show();
-        program.OnMainWindowCreated();
         gui.beginEditorLoad(fileText.size());
         gui.appendEditorText(fileText);
         gui.endEditorLoad();
@@ -35,11 +31,6 @@ struct RealWindow {
     {
         return box().SendScintilla(message, wParam, lParam);
     }
-
-    QtSystemServices system;
-    QtGuiRuntime gui{FormLayout::mainWindow()};
-    PlatformServices platform{gui, system};
-    Program program{platform};
 };
 
 // Without a lexer the text is drawn in style 0, which Scintilla copies from STYLE_DEFAULT.
@@ -159,7 +150,7 @@ TEST(EditBoxFont, FontDialogChoiceIsTheFontTheTextIsDrawnIn)
         app.gui.setEditorFont(oppositeOf(row.font));
         app.gui.setEditorTextColour(picked);
         answerFontDialog(row.font, row.styleName);
-        app.program.OnEditKeyDown(Qt::Key_F4);
+        QTest::keyClick(&app.box(), Qt::Key_F4);
         for (unsigned long style : drawingStyles)
             EXPECT_EQ(drawnFont(app, style), expectedFont(row.font)) << "style " << style;
         // Scintilla keeps a colour as 0xBBGGRR.
@@ -218,7 +209,7 @@ TEST(EditBoxWrap, WrapItemsDoWhatTheirNamesSayAndKeepTheText)
         SCOPED_TRACE(row.name);
         RealWindow app;
         for (const QString& item : row.items)
-            app.program.onMenuItemChosen(item);
+            app.chooseMenuItem(item);
         QApplication::processEvents();
         EXPECT_EQ(app.sci(QsciScintillaBase::SCI_GETWRAPMODE) != QsciScintillaBase::SC_WRAP_NONE, row.wraps);
         EXPECT_EQ(app.sci(QsciScintillaBase::SCI_WRAPCOUNT, 0) > 1, row.wraps);

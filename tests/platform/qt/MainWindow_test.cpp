@@ -1,8 +1,6 @@
-#include "app/Program.h"
+#include "ProgramOnQt.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
-#include "platform/qt/QtGuiRuntime.h"
-#include "platform/qt/QtSystemServices.h"
 #include "ui/FormLayout.h"
 
 #include <QAbstractButton>
@@ -13,18 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct RealWindow {
-    RealWindow()
-    {
-        gui.window().show();
-        program.OnMainWindowCreated();
-        QApplication::processEvents();
-    }
-    QtSystemServices system;
-    QtGuiRuntime gui{FormLayout::mainWindow()};
-    PlatformServices platform{gui, system};
-    Program program{platform};
-};
+using RealWindow = ProgramOnQt;
 
 struct ControlRow {
     const char* name;

@@ -1,7 +1,7 @@
 #include "platform/posix/SafeFileWriter.h"
 
 #include "FaultInjection.h"
-#include "FileTestSupport.h"
+#include "tests/support/FileTestSupport.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

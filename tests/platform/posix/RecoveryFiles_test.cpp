@@ -4,8 +4,8 @@
 #include "platform/posix/FileLocking.h"
 #include "platform/posix/StateFolder.h"
 
-#include "FileTestSupport.h"
-#include "ScopedMount.h"
+#include "tests/support/FileTestSupport.h"
+#include "tests/support/ScopedMount.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "platform/posix/FileReader.h"
 
-#include "FileTestSupport.h"
+#include "tests/support/FileTestSupport.h"
 
 #include <QTemporaryDir>
 

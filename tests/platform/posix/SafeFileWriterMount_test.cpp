@@ -1,7 +1,7 @@
 #include "platform/posix/SafeFileWriter.h"
 
-#include "FileTestSupport.h"
-#include "ScopedMount.h"
+#include "tests/support/FileTestSupport.h"
+#include "tests/support/ScopedMount.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
