@@ -34,7 +34,7 @@ void Program::OnMainWindowCreated()
     // Text recovered from a crash takes the place of the command-line file.
     if (!m_recovery.offerRecovery() && !arguments.isEmpty())
         m_document.showCommandLineFile(arguments.constFirst());
-    gui.setFieldText(Form::编辑框4, QStringLiteral("1"));
+    gui.setFieldText(Form::编辑框4, ButtonBar::barHidden);
 }
 
 bool Program::OnCloseQuery()

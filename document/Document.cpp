@@ -9,7 +9,6 @@
 
 namespace {
 const QString programTitle = QString::fromUtf8(VersionInfo::productName);
-const QString errorTitle = QStringLiteral("错误");
 
 // Enough room for the decoded text in most files, so the edit box need not grow while loading:
 // a two-byte GBK character becomes three bytes of UTF-8, anything else about as many as it has.
@@ -35,6 +34,11 @@ void Document::setCurrentFile(const QString& fileName)
         showTitleFor(fileName);
 }
 
+void Document::reportSaveFailure()
+{
+    m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxKinds::OkStop, errorBoxTitle);
+}
+
 void Document::showTitleFor(const QString& path)
 {
     m_gui.setWindowTitle(programTitle + QStringLiteral(" - ") + path);
@@ -55,7 +59,7 @@ bool Document::LoadTextFile(const QString& path)
     if (showFile(path) != FileError::None) {
         newText();
         m_gui.setWindowTitle(programTitle);
-        m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxKinds::OkStop, errorTitle);
+        m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxKinds::OkStop, errorBoxTitle);
         return false;
     }
     setCurrentFile(path);
@@ -71,7 +75,7 @@ SaveOutcome Document::SaveTextFile(const QString& path, PathGiven pathGiven)
         target = m_gui.dialogFileName();
     }
     if (writeText(target) != FileError::None) {
-        m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxKinds::OkStop, errorTitle);
+        reportSaveFailure();
         return SaveOutcome::Failed;
     }
     setCurrentFile(target);

@@ -35,6 +35,8 @@ public:
     // Writes the text to CurrentFileName with no dialog and no message. The modified flag is
     // cleared only when the file was written.
     FileError resaveTextFile();
+    // The one message for a save that did not happen, whether asked for or automatic.
+    void reportSaveFailure();
     // Text brought back from a recovery copy: marked modified, and when it belonged to a file,
     // CurrentFileName, the title and the file dialog name that file, so a save goes back to it.
     void showRecoveredText(const RecoveryCopy& copy);

@@ -118,7 +118,7 @@ void FileCommands::ResaveTimerTick()
     if (m_autosaveFailureShown)
         return;
     m_autosaveFailureShown = true;
-    m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxKinds::OkStop, QStringLiteral("错误"));
+    m_document.reportSaveFailure();
 }
 
 // The text now matches its file, or was replaced: nothing waits to be saved or recovered.

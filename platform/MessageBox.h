@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+
+// The title of every box that reports a failure the user must know about; such a box is OkStop.
+inline const QString errorBoxTitle = QStringLiteral("错误");
+
 // What the user answered. The handlers tell only Cancel and Yes apart; every other answer is "not Yes".
 enum class MessageBoxResult { Ok, Cancel, Yes, No };
 

@@ -33,7 +33,7 @@ void FileAssociation::AssociateTxtFiles()
     // A failed write is reported and not remembered, so the next click tries again.
     const QString program = programPath();
     if (!m_system.writeFileTypeKeys(program, QStringLiteral("txt"), program)) {
-        m_gui.messageBox(QStringLiteral("文件关联失败！"), MessageBoxKinds::OkStop, QStringLiteral("错误"));
+        m_gui.messageBox(QStringLiteral("文件关联失败！"), MessageBoxKinds::OkStop, errorBoxTitle);
         return;
     }
 

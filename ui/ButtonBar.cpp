@@ -9,7 +9,6 @@
 namespace {
 // The bar buttons in the order the bar shows and hides them.
 const QString barButtonsInToggleOrder[]{Form::按钮2, Form::按钮1, Form::按钮3, Form::按钮4, Form::按钮5, Form::按钮8, Form::按钮9};
-const QString barHidden = QStringLiteral("1");
 constexpr int frameAllowance = 31;
 constexpr int barHeightAllowance = 16;
 constexpr int topBelowBar = 17;
