@@ -274,7 +274,7 @@ void FakeGuiRuntime::runEditCommand(EditCommand command)
 
 void FakeGuiRuntime::touchEditBox()
 {
-    ++touches;
+    // There is no input method here whose composition could be left uncommitted.
 }
 
 void FakeGuiRuntime::setEditorFont(const FontSpec& spec)

@@ -63,7 +63,6 @@ public:
     QString trayTooltip;
     bool visualStyleApplied = false;
     bool closed = false;
-    int touches = 0;
 
     QSize client{417, 424};
     int outerHeight = 463;
