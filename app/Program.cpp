@@ -1,26 +1,21 @@
 #include "app/Program.h"
 
+#include "VersionInfo.h"
 #include "platform/FormNames.h"
 #include "ui/WindowLayout.h"
 
-namespace {
-constexpr int themedStyle = 3;
-const QString trayTooltip = QStringLiteral("Vantello");
-} // namespace
-
 Program::Program(PlatformServices& platform)
     : m_platform(platform)
-    , m_textFiles(platform, m_state)
-    , m_recovery(platform, m_textFiles)
-    , m_fileCommands(platform, m_state, m_textFiles, m_recovery)
+    , m_document(platform)
+    , m_recovery(platform, m_document)
+    , m_fileCommands(platform, m_document, m_recovery)
     , m_editCommands(platform)
     , m_appearance(platform)
     , m_buttonBar(platform)
-    , m_association(platform, m_state, m_textFiles)
-    , m_printCommands(platform)
+    , m_association(platform, m_document)
     , m_helpCommands(platform)
     , m_commands({platform.gui, m_fileCommands, m_editCommands, m_appearance, m_buttonBar, m_association,
-                  m_printCommands, m_helpCommands})
+                  m_helpCommands})
 {
     m_platform.gui.setEventHandler(this);
 }
@@ -30,26 +25,26 @@ Program::~Program()
     m_platform.gui.setEventHandler(nullptr);
 }
 
-void Program::onMainWindowCreated()
+void Program::OnMainWindowCreated()
 {
     GuiRuntime& gui = m_platform.gui;
-    gui.applyVisualStyle(themedStyle);
-    gui.showTrayIcon(trayTooltip);
-    m_state.CommandLineArgs = m_platform.system.commandLineArgs();
+    gui.applyVisualStyle();
+    gui.showTrayIcon(QString::fromUtf8(VersionInfo::productName));
+    const QStringList arguments = m_platform.system.commandLineArgs();
     // Text recovered from a crash takes the place of the command-line file.
-    if (!m_recovery.OfferRecovery() && !m_state.CommandLineArgs.isEmpty())
-        m_textFiles.ShowCommandLineFile(m_state.CommandLineArgs.constFirst());
-    gui.setFieldText(Form::编辑框4, QStringLiteral("1"));
+    if (!m_recovery.offerRecovery() && !arguments.isEmpty())
+        m_document.showCommandLineFile(arguments.constFirst());
+    gui.setFieldText(Form::编辑框4, ButtonBar::barHidden);
 }
 
-bool Program::onCloseQuery()
+bool Program::OnCloseQuery()
 {
     return m_fileCommands.OnCloseQuery();
 }
 
-void Program::onMainWindowResized()
+void Program::OnMainWindowResized()
 {
-    OnMainWindowResized(m_platform.gui);
+    WindowLayout::fitEditBox(m_platform.gui);
 }
 
 void Program::onMainWindowDeactivated()
@@ -57,16 +52,16 @@ void Program::onMainWindowDeactivated()
     m_platform.gui.touchEditBox();
 }
 
-void Program::onEditKeyDown(int virtualKey)
+void Program::OnEditKeyDown(Qt::Key key)
 {
-    m_commands.OnEditKeyDown(virtualKey);
+    m_commands.run(Trigger::Key(key));
 }
 
 void Program::onEditTextChanged()
 {
     m_platform.gui.touchEditBox();
-    m_fileCommands.OnTextChanged();
-    m_recovery.OnTextChanged();
+    m_fileCommands.onTextChanged();
+    m_recovery.onTextChanged();
 }
 
 void Program::onButtonClicked(const QString& button)
@@ -84,5 +79,5 @@ void Program::onTimerTick(const QString& timer)
     if (timer == Form::时钟2)
         m_fileCommands.ResaveTimerTick();
     else if (timer == Form::恢复时钟)
-        m_recovery.OnTimerTick();
+        m_recovery.onTimerTick();
 }

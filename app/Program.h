@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "document/Document.h"
 #include "document/FileCommands.h"
 #include "document/Recovery.h"
-#include "document/TextFiles.h"
 #include "editing/Appearance.h"
 #include "editing/EditCommands.h"
 #include "output/HelpCommands.h"
-#include "output/PrintCommands.h"
 #include "platform/GuiEvents.h"
 #include "platform/PlatformServices.h"
 #include "shell/FileAssociation.h"
@@ -20,13 +18,14 @@ public:
     explicit Program(PlatformServices& platform);
     ~Program() override;
 
-    AppState& state() { return m_state; }
+    // The document's routines and CurrentFileName, for tests that check them directly.
+    Document& document() { return m_document; }
 
-    void onMainWindowCreated() override;
-    bool onCloseQuery() override;
-    void onMainWindowResized() override;
+    void OnMainWindowCreated() override;
+    bool OnCloseQuery() override;
+    void OnMainWindowResized() override;
     void onMainWindowDeactivated() override;
-    void onEditKeyDown(int virtualKey) override;
+    void OnEditKeyDown(Qt::Key key) override;
     void onEditTextChanged() override;
     void onButtonClicked(const QString& button) override;
     void onMenuItemChosen(const QString& caption) override;
@@ -34,15 +33,13 @@ public:
 
 private:
     PlatformServices& m_platform;
-    AppState m_state;
-    TextFiles m_textFiles;
+    Document m_document;
     Recovery m_recovery;
     FileCommands m_fileCommands;
     EditCommands m_editCommands;
     Appearance m_appearance;
     ButtonBar m_buttonBar;
     FileAssociation m_association;
-    PrintCommands m_printCommands;
     HelpCommands m_helpCommands;
     CommandMap m_commands;
 };

@@ -1,7 +1,7 @@
 #include "app/StartupProbe.h"
 
-#include "ui/widgets/EditBox.h"
-#include "ui/widgets/MainWindow.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/MainWindow.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,9 +1,11 @@
 #include "VersionInfo.h"
 #include "app/Program.h"
 #include "app/StartupProbe.h"
+#include "platform/FontSpec.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
-#include "ui/widgets/MainWindow.h"
+#include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QFont>
@@ -33,7 +35,7 @@ void mapSongTypeface()
     // The form asks for 宋体 (SimSun); on Linux the Song-style face of Noto CJK stands in for it.
     const QStringList songFaces{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
                                 QStringLiteral("AR PL UMing CN")};
-    QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
+    QFont::insertSubstitutions(FontSpec::formTypeface, songFaces);
     QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
 }
 
@@ -62,7 +64,7 @@ int main(int argc, char** argv)
     mapSongTypeface();
 
     QtSystemServices system;
-    QtGuiRuntime gui;
+    QtGuiRuntime gui(FormLayout::mainWindow());
     PlatformServices platform{gui, system};
     Program program(platform);
     // Start-up timings for the opening benchmark; inert unless VANTELLO_PROBE_LOG names a log file.
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
     gui.window().show();
     // The window paints first; a large file then fills it.
     QTimer::singleShot(0, &application, [&program, &probe] {
-        program.onMainWindowCreated();
+        program.OnMainWindowCreated();
         probe.markTextLoaded();
     });
     QApplication::exec();

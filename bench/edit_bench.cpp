@@ -1,17 +1,18 @@
 // Editing a 50 MB GBK file in the real edit box, against a 1 MB file in the same run: a keystroke until the
 // edit box has repainted (median and 99th percentile), select all followed by copy, and the longest stall of
 // the event loop when the wrap mode changes. Then Ctrl+End right after opening a 10 MB novel, until its last
-// line is on screen. Each file is loaded the way the program opens one, through TextFiles, the real window
+// line is on screen. Each file is loaded the way the program opens one, through Document, the real window
 // and the real file reader. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 //
 // Besides wall time, each figure is also taken in the processor time of the GUI thread. On a busy machine
 // the wall time includes waiting for a processor; the thread's own time shows what the work itself costs.
-#include "app/AppState.h"
-#include "document/TextFiles.h"
+#include "document/Document.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
-#include "ui/widgets/EditBox.h"
-#include "ui/widgets/MainWindow.h"
+#include "tests/support/GbkText.h"
+#include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,7 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <time.h>
 #include <vector>
 
@@ -42,55 +42,6 @@ constexpr int runs = 3;
 constexpr int keystrokes = 200;
 // Long enough for Scintilla to work through many idle slices of re-wrapping after a wrap change.
 constexpr auto wrapWatch = 3s;
-
-// Lines of GB2312 hanzi with full-width punctuation alternate at random with lines of ASCII, as in
-// Chinese prose with code, numbers and English mixed in.
-QByteArray makeGbkText(qsizetype size)
-{
-    std::mt19937 rng(936);
-    const auto uniform = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    QByteArray text;
-    text.reserve(size + 256);
-    while (text.size() < size) {
-        const int length = uniform(12, 80);
-        if (uniform(0, 1)) {
-            for (int i = 1; i <= length; ++i) {
-                if (i % 13 == 0)
-                    text.append("\xA3\xAC"); // full-width comma
-                else
-                    text.append(char(uniform(0xB0, 0xD6))).append(char(uniform(0xA1, 0xFE)));
-            }
-            text.append("\xA1\xA3"); // full-width full stop
-        } else {
-            for (int i = 0; i < length; ++i)
-                text.append(char(uniform(0, 6) == 0 ? ' ' : uniform('!', '~')));
-        }
-        text.append("\r\n");
-    }
-    return text;
-}
-
-// A novel: paragraphs of 50 to 800 hanzi, indented with two ideographic spaces, as bench/support/textfiles.py
-// makes them.
-QByteArray makeNovel(int paragraphs)
-{
-    std::mt19937 rng(936);
-    const auto uniform = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    QByteArray text;
-    for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
-        const int length = uniform(50, 800);
-        const int clause = uniform(6, 20);
-        text.append("\xA1\xA1\xA1\xA1"); // two ideographic spaces
-        for (int i = 1; i < length; ++i) {
-            if (i % clause == 0)
-                text.append("\xA3\xAC"); // full-width comma
-            else
-                text.append(char(uniform(0xB0, 0xD6))).append(char(uniform(0xA1, 0xFE)));
-        }
-        text.append("\xA1\xA3\r\n"); // full-width full stop
-    }
-    return text;
-}
 
 double milliseconds(Clock::duration span)
 {
@@ -178,7 +129,7 @@ struct OpenFile {
             std::exit(1);
         }
         const Stamp loadStart;
-        if (!files.LoadTextFile(path)) {
+        if (!document.LoadTextFile(path)) {
             std::fprintf(stderr, "edit_bench: could not load %s\n", qPrintable(path));
             std::exit(1);
         }
@@ -187,10 +138,9 @@ struct OpenFile {
     }
 
     QtSystemServices system;
-    QtGuiRuntime gui;
+    QtGuiRuntime gui{FormLayout::mainWindow()};
     PlatformServices platform{gui, system};
-    AppState state;
-    TextFiles files{platform, state};
+    Document document{platform};
     MainWindow& window = gui.window();
     EditBox& box = *window.editBox();
     Cost load;

@@ -3,11 +3,10 @@
 #include "platform/FormNames.h"
 #include "platform/MessageBox.h"
 
-FileCommands::FileCommands(PlatformServices& platform, AppState& state, TextFiles& files, Recovery& recovery)
+FileCommands::FileCommands(PlatformServices& platform, Document& document, Recovery& recovery)
     : m_gui(platform.gui)
     , m_system(platform.system)
-    , m_state(state)
-    , m_files(files)
+    , m_document(document)
     , m_recovery(recovery)
 {
 }
@@ -16,21 +15,21 @@ int FileCommands::ConfirmSaveChanges()
 {
     // The edits autosave would have written shortly are written now, so only text that could not
     // be saved raises the prompt. A failure here needs no message of its own: the prompt follows.
-    if (autosaveApplies() && m_files.ResaveTextFile() == FileError::None)
+    if (autosaveApplies() && m_document.resaveTextFile() == FileError::None)
         settleAutosave();
-    if (!m_files.IsTextModified())
+    if (!m_document.IsTextModified())
         return 0;
     // No autosave runs while the user decides: a failing one would put its message over the prompt.
     m_gui.stopTimer(Form::时钟2);
     const MessageBoxResult answer = m_gui.messageBox(QStringLiteral("文件已经被修改，是否保存？"),
-                                                     MessageBoxFlags::YesNoCancelQuestion,
+                                                     MessageBoxKinds::YesNoCancelQuestion,
                                                      QStringLiteral("询问"));
     if (answer == MessageBoxResult::Cancel)
         return 1;
     if (answer != MessageBoxResult::Yes)
         return 0;
     // A save that failed keeps the text: the user already saw why, and can save it elsewhere.
-    if (m_files.SaveTextFile(QString(), PathGiven::No) != SaveOutcome::Saved)
+    if (m_document.SaveTextFile(QString(), PathGiven::No) != SaveOutcome::Saved)
         return 1;
     settleAutosave();
     return 0;
@@ -44,7 +43,7 @@ bool FileCommands::OnCloseQuery()
         return false;
     m_gui.stopTimer(Form::时钟2);
     // Saved, or dropped by the user's 否: either way the text needs no recovery copy.
-    m_recovery.DiscardCopy();
+    m_recovery.discardCopy();
     return true;
 }
 
@@ -52,7 +51,7 @@ void FileCommands::NewDocument()
 {
     if (ConfirmSaveChanges() != 0)
         return;
-    m_files.NewText();
+    m_document.newText();
     settleAutosave();
 }
 
@@ -62,13 +61,13 @@ void FileCommands::OpenDocument()
         return;
     if (!m_gui.runFileDialog(FileDialogKind::Open, QStringLiteral("请输入欲打开的文本文件名：")))
         return;
-    m_files.LoadTextFile(m_gui.dialogFileName());
+    m_document.LoadTextFile(m_gui.dialogFileName());
     settleAutosave();
 }
 
 void FileCommands::SaveDocument()
 {
-    if (m_files.SaveTextFile(QString(), PathGiven::No) == SaveOutcome::Saved)
+    if (m_document.SaveTextFile(QString(), PathGiven::No) == SaveOutcome::Saved)
         settleAutosave();
     // Any Save or Save As, even a cancelled one, switches autosave on for the rest of the run;
     // it only ever writes to the file the text belongs to.
@@ -78,12 +77,12 @@ void FileCommands::SaveDocument()
 void FileCommands::SaveDocumentAs()
 {
     if (m_gui.runFileDialog(FileDialogKind::Save, QStringLiteral("请输入欲另存到的文本文件名："))
-        && m_files.SaveTextFile(m_gui.dialogFileName(), PathGiven::Yes) == SaveOutcome::Saved)
+        && m_document.SaveTextFile(m_gui.dialogFileName(), PathGiven::Yes) == SaveOutcome::Saved)
         settleAutosave();
     m_autosaveArmed = true;
 }
 
-void FileCommands::Quit()
+void FileCommands::quit()
 {
     if (!OnCloseQuery())
         return;
@@ -92,10 +91,10 @@ void FileCommands::Quit()
     m_gui.closeMainWindow();
 }
 
-void FileCommands::OnTextChanged()
+void FileCommands::onTextChanged()
 {
     m_closeApproved = false;
-    if (!m_files.IsTextModified()) {
+    if (!m_document.IsTextModified()) {
         // Undone back to the saved text: nothing is waiting to be saved.
         settleAutosave();
         return;
@@ -109,7 +108,7 @@ void FileCommands::ResaveTimerTick()
 {
     if (!autosaveApplies())
         return;
-    if (m_files.ResaveTextFile() == FileError::None) {
+    if (m_document.resaveTextFile() == FileError::None) {
         settleAutosave();
         return;
     }
@@ -119,7 +118,7 @@ void FileCommands::ResaveTimerTick()
     if (m_autosaveFailureShown)
         return;
     m_autosaveFailureShown = true;
-    m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxFlags::OkStop, QStringLiteral("错误"));
+    m_document.reportSaveFailure();
 }
 
 // The text now matches its file, or was replaced: nothing waits to be saved or recovered.
@@ -128,10 +127,10 @@ void FileCommands::settleAutosave()
     m_gui.stopTimer(Form::时钟2);
     m_policy.reset();
     m_autosaveFailureShown = false;
-    m_recovery.DiscardCopy();
+    m_recovery.discardCopy();
 }
 
 bool FileCommands::autosaveApplies() const
 {
-    return m_autosaveArmed && !m_state.CurrentFileName.isEmpty() && m_files.IsTextModified();
+    return m_autosaveArmed && !m_document.currentFileName().isEmpty() && m_document.IsTextModified();
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "document/Document.h"
 #include "document/Recovery.h"
 #include "document/SaveDelay.h"
-#include "document/TextFiles.h"
 #include "platform/PlatformServices.h"
 
 // New, Open, Save, Save As, "退出", the save-changes prompt they share with the close check, and
 // the autosave that the first Save or Save As switches on.
 class FileCommands {
 public:
-    FileCommands(PlatformServices& platform, AppState& state, TextFiles& files, Recovery& recovery);
+    FileCommands(PlatformServices& platform, Document& document, Recovery& recovery);
 
     // 0 to go on, 1 to stop: the user cancelled, or the save they asked for did not happen.
     // A pending autosave is written first; the user is asked only about text still unsaved.
@@ -20,8 +19,8 @@ public:
     void OpenDocument();
     void SaveDocument();
     void SaveDocumentAs();
-    void Quit();
-    void OnTextChanged();
+    void quit();
+    void onTextChanged();
     void ResaveTimerTick();
 
 private:
@@ -30,8 +29,7 @@ private:
 
     GuiRuntime& m_gui;
     SystemServices& m_system;
-    AppState& m_state;
-    TextFiles& m_files;
+    Document& m_document;
     Recovery& m_recovery;
     // About a second after typing pauses, and no later than ten seconds after the first unsaved change.
     SaveDelay m_policy{1000, 10000};

@@ -1,7 +1,7 @@
 #include "document/Recovery.h"
 
+#include "document/Document.h"
 #include "document/RecoveryCopy.h"
-#include "document/TextFiles.h"
 #include "platform/FormNames.h"
 #include "platform/MessageBox.h"
 
@@ -28,10 +28,10 @@ struct Recovery::Candidate {
     RecoveryCopy copy;
 };
 
-Recovery::Recovery(PlatformServices& platform, TextFiles& files)
+Recovery::Recovery(PlatformServices& platform, Document& document)
     : m_gui(platform.gui)
     , m_system(platform.system)
-    , m_files(files)
+    , m_document(document)
 {
 }
 
@@ -65,7 +65,7 @@ bool Recovery::claimOwnSlot()
     return m_lock != nullptr;
 }
 
-bool Recovery::OfferRecovery()
+bool Recovery::offerRecovery()
 {
     if (!claimOwnSlot())
         return false;
@@ -73,12 +73,12 @@ bool Recovery::OfferRecovery()
     if (!found)
         return false;
     const MessageBoxResult answer = m_gui.messageBox(QStringLiteral("发现上次未保存的文本，是否恢复？"),
-                                                     MessageBoxFlags::YesNoQuestion, title);
+                                                     MessageBoxKinds::YesNoQuestion, title);
     if (answer != MessageBoxResult::Yes) {
         removeSlotFiles(found->slot.id);
         return false;
     }
-    m_files.ShowRecoveredText(found->copy);
+    m_document.showRecoveredText(found->copy);
     // The old copy stays until this program's own holds the text.
     m_adopted = std::make_unique<Slot>(std::move(found->slot));
     writeCopy();
@@ -133,18 +133,18 @@ void Recovery::removeSlotFiles(const QString& id)
     m_system.removeFile(lockPath(id));
 }
 
-void Recovery::OnTextChanged()
+void Recovery::onTextChanged()
 {
-    if (!m_files.IsTextModified()) {
-        DiscardCopy();
+    if (!m_document.IsTextModified()) {
+        discardCopy();
         return;
     }
     m_gui.startSingleShotTimer(Form::恢复时钟, m_delay.delayAfterChange(m_system.currentDateTime()));
 }
 
-void Recovery::OnTimerTick()
+void Recovery::onTimerTick()
 {
-    if (!m_files.IsTextModified())
+    if (!m_document.IsTextModified())
         return;
     // One write at a time: the next starts when this one reports, with the text as it is then.
     if (m_writing) {
@@ -162,7 +162,7 @@ void Recovery::writeCopy()
         return;
     }
     // The text is copied here, on the GUI thread, as it is now; the write happens elsewhere.
-    QByteArray bytes = RecoveryCopy::toBytes(m_files.currentFileName(), m_files.encoding(),
+    QByteArray bytes = RecoveryCopy::toBytes(m_document.currentFileName(), m_document.encoding(),
                                              m_system.currentDateTime(), m_gui.editorText());
     m_writing = true;
     m_copyMayExist = true;
@@ -183,7 +183,7 @@ void Recovery::onCopyWritten(FileError error)
         removeSlotFiles(m_adopted->id);
         m_adopted.reset();
     }
-    if (std::exchange(m_writeAgain, false) && m_files.IsTextModified())
+    if (std::exchange(m_writeAgain, false) && m_document.IsTextModified())
         m_gui.startSingleShotTimer(Form::恢复时钟, 0);
 }
 
@@ -194,7 +194,7 @@ void Recovery::noteFailure()
     m_gui.showNote(QStringLiteral("无法保存未保存文本的恢复副本，程序意外退出时这些文本可能丢失。"), title);
 }
 
-void Recovery::DiscardCopy()
+void Recovery::discardCopy()
 {
     m_delay.reset();
     m_gui.stopTimer(Form::恢复时钟);

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <memory>
 
-class TextFiles;
+class Document;
 
 // Keeps a copy of the text while it is unsaved, titled or not, in the program's state folder, so that
 // a crash, a killed process or a power cut loses nothing typed; and at the next start offers the
@@ -15,18 +15,18 @@ class TextFiles;
 // never touched here.
 class Recovery {
 public:
-    Recovery(PlatformServices& platform, TextFiles& files);
+    Recovery(PlatformServices& platform, Document& document);
     ~Recovery();
     Recovery(const Recovery&) = delete;
     Recovery& operator=(const Recovery&) = delete;
 
     // At start, before the command-line file is loaded: asks whether to bring back the newest copy
     // left behind. True when its text is now in the edit box.
-    bool OfferRecovery();
-    void OnTextChanged();
-    void OnTimerTick();
+    bool offerRecovery();
+    void onTextChanged();
+    void onTimerTick();
     // The text matches its file again, or the user dropped it: no copy is needed.
-    void DiscardCopy();
+    void discardCopy();
 
 private:
     struct Slot;
@@ -43,7 +43,7 @@ private:
 
     GuiRuntime& m_gui;
     SystemServices& m_system;
-    TextFiles& m_files;
+    Document& m_document;
     // About two seconds after typing pauses, and at least every fifteen seconds while it goes on.
     SaveDelay m_delay{2000, 15000};
     QString m_folder;

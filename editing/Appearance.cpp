@@ -2,6 +2,7 @@
 
 #include "platform/FormNames.h"
 #include "platform/PopupAtMouse.h"
+#include "settings/SettingsItems.h"
 
 namespace {
 // 编辑框3 holds "1" while "自动换行" is in force and "" otherwise.
@@ -10,6 +11,7 @@ const QString wrapOn = QStringLiteral("1");
 
 Appearance::Appearance(PlatformServices& platform)
     : m_platform(platform)
+    , m_settings(platform.system)
 {
 }
 
@@ -23,7 +25,7 @@ void Appearance::ChooseFont()
     m_platform.gui.setEditorFont(choice->font);
 }
 
-void Appearance::OpenColourPicker()
+void Appearance::openColourPicker()
 {
     if (const std::optional<Colour> colour = m_platform.gui.runColourPicker())
         m_platform.gui.setEditorTextColour(*colour);
@@ -34,7 +36,7 @@ void Appearance::ShowWrapMenu()
 {
     const MessageBoxResult answer
         = m_platform.gui.messageBox(QStringLiteral("更改自动换行会删除所有文本，是否继续？"),
-                                    MessageBoxFlags::YesNoExclamation, QStringLiteral("警告:"));
+                                    MessageBoxKinds::YesNoExclamation, QStringLiteral("警告:"));
     if (answer == MessageBoxResult::Yes)
         PopupAtMouse(m_platform.gui, Popup::Wrap, 10);
 }
@@ -49,7 +51,7 @@ void Appearance::OnAutoWrapItem()
     m_platform.gui.setScrollBarMode(ScrollBarMode::VerticalOnly);
     // The item records the state before the change, which is always "" here. Nothing reads it back, and a
     // failed write goes unnoticed.
-    m_platform.system.writeSettingsItem(QStringLiteral("自动换行"), QStringLiteral("现行状态"), state);
+    m_settings.writeItem(SettingsItems::自动换行, SettingsItems::现行状态, state);
     m_platform.gui.setFieldText(Form::编辑框3, wrapOn);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PlatformServices.h"
+#include "settings/SettingsFile.h"
 
 // The look of 编辑框1: its font, its text colour and whether long lines wrap. None of it outlives the run.
 class Appearance {
@@ -8,7 +9,7 @@ public:
     explicit Appearance(PlatformServices& platform);
 
     void ChooseFont();
-    void OpenColourPicker();
+    void openColourPicker();
     // Warns first, then offers the two wrap items next to the mouse.
     void ShowWrapMenu();
     void OnAutoWrapItem();
@@ -16,4 +17,5 @@ public:
 
 private:
     PlatformServices& m_platform;
+    SettingsFile m_settings;
 };

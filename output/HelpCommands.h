@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PlatformServices.h"
+#include "settings/SettingsFile.h"
 
 // The 帮助 and 关于 items of the help popup.
 class HelpCommands {
@@ -17,4 +18,5 @@ private:
 
     GuiRuntime& m_gui;
     SystemServices& m_system;
+    SettingsFile m_settings;
 };

@@ -4,13 +4,16 @@
 
 // The font handed to the edit box; the font dialog fills it. Size is in points, as the dialog reports it.
 struct FontSpec {
+    // The form's typeface, 宋体 (SimSun): the edit box's and the popups', and where the font dialog starts.
+    static inline const QString formTypeface = QStringLiteral("宋体");
+
     int angle = 0;
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
     int size = 9;
-    QString name = QStringLiteral("宋体");
+    QString name = formTypeface;
 };
 
 struct Colour {

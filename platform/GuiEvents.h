@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 // What the window reports to the program. The runtime calls these one at a time on the GUI thread.
+// The events the design gives a handler of its own keep that handler's name.
 class GuiEvents {
 public:
     virtual ~GuiEvents() = default;
-    virtual void onMainWindowCreated() = 0;
+    virtual void OnMainWindowCreated() = 0;
     // True when the window may close.
-    virtual bool onCloseQuery() = 0;
-    virtual void onMainWindowResized() = 0;
+    virtual bool OnCloseQuery() = 0;
+    virtual void OnMainWindowResized() = 0;
     virtual void onMainWindowDeactivated() = 0;
-    virtual void onEditKeyDown(int virtualKey) = 0;
+    // A key pressed in the edit box; it reaches the edit box afterwards too. Shift, Ctrl and Alt are
+    // not passed on, so Shift+F3 is F3.
+    virtual void OnEditKeyDown(Qt::Key key) = 0;
     virtual void onEditTextChanged() = 0;
     virtual void onButtonClicked(const QString& button) = 0;
     virtual void onMenuItemChosen(const QString& caption) = 0;

@@ -26,13 +26,11 @@ public:
     virtual int windowOuterHeight() const = 0;
     virtual QSize clientSize() const = 0;
     virtual void setControlVisible(const QString& control, bool visible) = 0;
-    virtual bool isControlVisible(const QString& control) const = 0;
 
     // The hidden single-line fields 编辑框2, 编辑框3 and 编辑框4.
     virtual QString fieldText(const QString& field) const = 0;
     virtual void setFieldText(const QString& field, const QString& text) = 0;
 
-    virtual QString windowTitle() const = 0;
     virtual void setWindowTitle(const QString& title) = 0;
     virtual void closeMainWindow() = 0;
 
@@ -65,7 +63,7 @@ public:
     virtual std::optional<FontChoice> runFontDialog() = 0;
     // 颜色选择器1: the colour the user picked, or nothing when cancelled.
     virtual std::optional<Colour> runColourPicker() = 0;
-    virtual MessageBoxResult messageBox(const QString& text, int flags, const QString& title) = 0;
+    virtual MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) = 0;
     // A note that does not wait for the user: the program goes on while it is shown.
     virtual void showNote(const QString& text, const QString& title) = 0;
 
@@ -75,15 +73,14 @@ public:
     // One tick after the given delay; a new call replaces a pending one. Idle timers cost nothing.
     virtual void startSingleShotTimer(const QString& timer, int milliseconds) = 0;
     virtual void stopTimer(const QString& timer) = 0;
-    virtual bool isTimerActive(const QString& timer) const = 0;
 
-    // 打印机1: start asks the user (false when cancelled); output lays out the edit box's text in its
-    // font and colour; end sends the job.
-    virtual bool startPrintJob() = 0;
+    // 打印机1: asks the user with the print dialog, then prints the edit box's text in its font and
+    // colour; nothing when the user cancels.
     virtual void printEditorText() = 0;
-    virtual void endPrintJob() = 0;
+    // The printed pages on screen, from which the user may print them.
     virtual void showPrintPreview() = 0;
 
     virtual void showTrayIcon(const QString& tooltip) = 0;
-    virtual void applyVisualStyle(int style) = 0;
+    // The one themed look the program's windows have.
+    virtual void applyVisualStyle() = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 // With a horizontal scroll bar long lines run on; with the vertical one only they wrap at the right edge.
-enum class ScrollBarMode { VerticalOnly = 2, Both = 3 };
+enum class ScrollBarMode { VerticalOnly, Both };
 
 enum class EditCommand { SelectAll, Undo, Copy, Cut, Paste };
 

@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/FileLock.h"
+#include "platform/FileReadResult.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,13 +11,9 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
-struct FileReadResult {
-    QByteArray bytes;
-    FileError error = FileError::None;
-};
-
-// Files, the settings file, the file-type association, the clock and the program's own whereabouts.
+// Files, the settings file's bytes, the file-type association, the clock and the program's own whereabouts.
 class SystemServices {
 public:
     virtual ~SystemServices() = default;
@@ -46,9 +43,11 @@ public:
     virtual void removeFileInBackground(const QString& path) = 0;
     virtual void finishBackgroundWork() = 0;
 
-    // Items of the settings file; a missing file, section or key reads as "".
-    virtual QString readSettingsItem(const QString& section, const QString& key) = 0;
-    virtual bool writeSettingsItem(const QString& section, const QString& key, const QString& value) = 0;
+    // The settings file's bytes: empty while there is no file, nothing when it cannot be used: it
+    // cannot be read, it is not a regular file, or it holds more than maxBytes.
+    virtual std::optional<QByteArray> readSettingsFile(qsizetype maxBytes) = 0;
+    // Replaces the settings file whole, making its folder when missing. True when written.
+    virtual bool writeSettingsFile(QByteArrayView bytes) = 0;
 
     // Makes the program at commandPath the opener of files with the extension ext, showing the icon
     // of iconPath. True when every entry was written.

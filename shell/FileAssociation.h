@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "platform/PlatformServices.h"
+#include "settings/SettingsFile.h"
 
-class TextFiles;
+class Document;
 
 // The 文件关联 button: makes this program the opener of ".txt" files, once, and remembers that in
 // the settings file.
 class FileAssociation {
 public:
-    FileAssociation(PlatformServices& platform, AppState& state, TextFiles& files);
+    FileAssociation(PlatformServices& platform, Document& document);
 
     void AssociateTxtFiles();
 
@@ -18,6 +18,6 @@ private:
 
     GuiRuntime& m_gui;
     SystemServices& m_system;
-    AppState& m_state;
-    TextFiles& m_files;
+    Document& m_document;
+    SettingsFile m_settings;
 };

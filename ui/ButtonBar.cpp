@@ -1,13 +1,14 @@
 #include "ui/ButtonBar.h"
 
-#include "platform/FormLayout.h"
+#include "platform/FormNames.h"
 #include "platform/PlatformServices.h"
 #include "settings/SettingsItems.h"
 
 #include <algorithm>
 
 namespace {
-const QString barHidden = QStringLiteral("1");
+// The bar buttons in the order the bar shows and hides them.
+const QString barButtonsInToggleOrder[]{Form::按钮2, Form::按钮1, Form::按钮3, Form::按钮4, Form::按钮5, Form::按钮8, Form::按钮9};
 constexpr int frameAllowance = 31;
 constexpr int barHeightAllowance = 16;
 constexpr int topBelowBar = 17;
@@ -15,12 +16,13 @@ constexpr int topBelowBar = 17;
 
 ButtonBar::ButtonBar(PlatformServices& platform)
     : m_platform(platform)
+    , m_settings(platform.system)
 {
 }
 
 void ButtonBar::setButtonsVisible(bool visible)
 {
-    for (const QString& button : FormLayout::barButtonsInToggleOrder)
+    for (const QString& button : barButtonsInToggleOrder)
         m_platform.gui.setControlVisible(button, visible);
 }
 
@@ -31,7 +33,7 @@ void ButtonBar::ShowButtonBar()
     if (gui.fieldText(Form::编辑框4) != barHidden)
         return;
     const int savedHeight = gui.windowOuterHeight() - frameAllowance;
-    m_platform.system.writeSettingsItem(SettingsItems::窗口大小, SettingsItems::现行状态, QString::number(savedHeight));
+    m_settings.writeItem(SettingsItems::窗口大小, SettingsItems::现行状态, QString::number(savedHeight));
     QRect box = gui.controlGeometry(Form::编辑框1);
     // The box never reaches below the client area while the bar is shown.
     const int height = std::min(box.height() - barHeightAllowance, gui.clientSize().height() - topBelowBar);
@@ -48,7 +50,7 @@ void ButtonBar::HideButtonBar()
     if (!gui.fieldText(Form::编辑框4).isEmpty())
         return;
     bool isNumber = false;
-    const QString stored = m_platform.system.readSettingsItem(SettingsItems::窗口大小, SettingsItems::现行状态);
+    const QString stored = m_settings.readItem(SettingsItems::窗口大小, SettingsItems::现行状态);
     const double value = stored.toDouble(&isNumber);
     const int clientHeight = gui.clientSize().height();
     // A missing or broken value would give the box no height and hide the whole text. One taller than

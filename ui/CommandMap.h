@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 #include <vector>
 
 class Appearance;
@@ -10,7 +11,6 @@ class FileAssociation;
 class FileCommands;
 class GuiRuntime;
 class HelpCommands;
-class PrintCommands;
 
 // Everything a command can be run on.
 struct CommandHandlers {
@@ -20,7 +20,6 @@ struct CommandHandlers {
     Appearance& appearance;
     ButtonBar& bar;
     FileAssociation& association;
-    PrintCommands& print;
     HelpCommands& help;
 };
 
@@ -28,12 +27,12 @@ struct CommandHandlers {
 struct Trigger {
     enum class Kind { Key, Button, MenuItem };
     Kind kind;
-    int key = 0;
+    Qt::Key key = Qt::Key_unknown;
     QString name;
 
-    static Trigger Key(int virtualKey) { return {Kind::Key, virtualKey, {}}; }
-    static Trigger Button(const QString& button) { return {Kind::Button, 0, button}; }
-    static Trigger MenuItem(const QString& caption) { return {Kind::MenuItem, 0, caption}; }
+    static Trigger Key(Qt::Key key) { return {Kind::Key, key, {}}; }
+    static Trigger Button(const QString& button) { return {Kind::Button, Qt::Key_unknown, button}; }
+    static Trigger MenuItem(const QString& caption) { return {Kind::MenuItem, Qt::Key_unknown, caption}; }
     friend bool operator==(const Trigger&, const Trigger&) = default;
 };
 
@@ -51,8 +50,6 @@ public:
 
     // True when the trigger is bound, and its command has run.
     bool run(const Trigger& trigger);
-    // Shift, Ctrl and Alt are not looked at, so Shift+F3 saves as F3 does; the key still reaches the edit box.
-    void OnEditKeyDown(int virtualKey);
 
 private:
     CommandHandlers m_handlers;

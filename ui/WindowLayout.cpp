@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-void OnMainWindowResized(GuiRuntime& gui)
+namespace WindowLayout {
+void fitEditBox(GuiRuntime& gui)
 {
     QRect box = gui.controlGeometry(Form::编辑框1);
     const QSize client = gui.clientSize();
@@ -14,3 +15,4 @@ void OnMainWindowResized(GuiRuntime& gui)
     box.setSize(QSize(client.width(), client.height() - std::max(0, box.top())));
     gui.setControlGeometry(Form::编辑框1, box);
 }
+} // namespace WindowLayout

@@ -2,5 +2,7 @@
 
 class GuiRuntime;
 
-// The edit box fills the client area below its top edge whenever the window's size changes.
-void OnMainWindowResized(GuiRuntime& gui);
+// Whenever the window's size changes, the edit box fills the client area below its top edge.
+namespace WindowLayout {
+void fitEditBox(GuiRuntime& gui);
+} // namespace WindowLayout

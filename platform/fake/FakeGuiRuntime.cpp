@@ -1,17 +1,63 @@
 #include "platform/fake/FakeGuiRuntime.h"
 
-#include "platform/FormLayout.h"
 #include "platform/GuiEvents.h"
 
 #include <utility>
 
-FakeGuiRuntime::FakeGuiRuntime()
+FakeGuiRuntime::FakeGuiRuntime(const WindowForm& form)
 {
-    for (const ControlLayout& control : FormLayout::controls()) {
+    for (const ControlLayout& control : form.controls) {
         m_geometry[control.name] = control.geometry;
         m_visible[control.name] = control.visibleAtStart;
     }
-    m_title = FormLayout::windowCaption;
+    for (const PopupMenu& popup : form.popups) {
+        for (const QString& item : popup.items) {
+            if (!item.isEmpty())
+                m_menuItems.insert(item);
+        }
+    }
+    m_title = form.caption;
+}
+
+void FakeGuiRuntime::report(const QString& what) const
+{
+    if (!unexpected)
+        qFatal("FakeGuiRuntime: %s", qPrintable(what));
+    unexpected(what);
+}
+
+template <typename Answer>
+bool FakeGuiRuntime::takeAnswer(std::deque<Answer>& answers, Answer& answer, const QString& what)
+{
+    if (answers.empty()) {
+        report(QStringLiteral("no answer was queued for the ") + what);
+        return false;
+    }
+    answer = std::move(answers.front());
+    answers.pop_front();
+    return true;
+}
+
+void FakeGuiRuntime::showWindow()
+{
+    if (m_events) {
+        m_events->OnMainWindowResized();
+        m_events->OnMainWindowCreated();
+    }
+}
+
+void FakeGuiRuntime::resizeTo(QSize clientSize, int outerWindowHeight)
+{
+    client = clientSize;
+    outerHeight = outerWindowHeight;
+    if (m_events)
+        m_events->OnMainWindowResized();
+}
+
+void FakeGuiRuntime::pressKey(Qt::Key key)
+{
+    if (m_events)
+        m_events->OnEditKeyDown(key);
 }
 
 void FakeGuiRuntime::typeText(const QString& text)
@@ -25,9 +71,32 @@ void FakeGuiRuntime::select(qsizetype start, qsizetype end)
     m_selectionEnd = end;
 }
 
-QString FakeGuiRuntime::editorString() const
+void FakeGuiRuntime::clickButton(const QString& button)
 {
-    return QString::fromUtf8(m_editor);
+    if (!m_visible.value(button)) {
+        report(QStringLiteral("click on ") + button + QStringLiteral(", which is not on screen"));
+        return;
+    }
+    if (m_events)
+        m_events->onButtonClicked(button);
+}
+
+void FakeGuiRuntime::chooseMenuItem(const QString& caption)
+{
+    if (!m_menuItems.contains(caption)) {
+        report(QStringLiteral("choice of ") + caption + QStringLiteral(", which no popup holds"));
+        return;
+    }
+    if (m_events)
+        m_events->onMenuItemChosen(caption);
+}
+
+bool FakeGuiRuntime::closeWindow()
+{
+    if (closed || (m_events && !m_events->OnCloseQuery()))
+        return false;
+    closed = true;
+    return true;
 }
 
 void FakeGuiRuntime::fireTimer(const QString& timer)
@@ -35,6 +104,31 @@ void FakeGuiRuntime::fireTimer(const QString& timer)
     pendingTimers.remove(timer);
     if (m_events)
         m_events->onTimerTick(timer);
+}
+
+QString FakeGuiRuntime::selectedText() const
+{
+    return QString::fromUtf8(m_editor.mid(m_selectionStart, m_selectionEnd - m_selectionStart));
+}
+
+QString FakeGuiRuntime::editorString() const
+{
+    return QString::fromUtf8(m_editor);
+}
+
+bool FakeGuiRuntime::isControlVisible(const QString& control) const
+{
+    return m_visible.value(control);
+}
+
+QString FakeGuiRuntime::windowTitle() const
+{
+    return m_title;
+}
+
+bool FakeGuiRuntime::isTimerActive(const QString& timer) const
+{
+    return pendingTimers.contains(timer);
 }
 
 void FakeGuiRuntime::setEventHandler(GuiEvents* handler)
@@ -67,11 +161,6 @@ void FakeGuiRuntime::setControlVisible(const QString& control, bool visible)
     m_visible[control] = visible;
 }
 
-bool FakeGuiRuntime::isControlVisible(const QString& control) const
-{
-    return m_visible.value(control);
-}
-
 QString FakeGuiRuntime::fieldText(const QString& field) const
 {
     return m_fields.value(field);
@@ -82,11 +171,6 @@ void FakeGuiRuntime::setFieldText(const QString& field, const QString& text)
     m_fields[field] = text;
 }
 
-QString FakeGuiRuntime::windowTitle() const
-{
-    return m_title;
-}
-
 void FakeGuiRuntime::setWindowTitle(const QString& title)
 {
     m_title = title;
@@ -94,7 +178,8 @@ void FakeGuiRuntime::setWindowTitle(const QString& title)
 
 void FakeGuiRuntime::closeMainWindow()
 {
-    closeRequested = true;
+    // The window's own close check runs on the way out, as Qt's close() runs it.
+    closeWindow();
 }
 
 void FakeGuiRuntime::beginEditorLoad(qsizetype utf8SizeHint)
@@ -158,7 +243,7 @@ void FakeGuiRuntime::markEditorModified()
 
 void FakeGuiRuntime::runEditCommand(EditCommand command)
 {
-    const QString selected = QString::fromUtf8(m_editor.mid(m_selectionStart, m_selectionEnd - m_selectionStart));
+    const QString selected = selectedText();
     switch (command) {
     case EditCommand::SelectAll:
         select(0, m_editor.size());
@@ -189,7 +274,7 @@ void FakeGuiRuntime::runEditCommand(EditCommand command)
 
 void FakeGuiRuntime::touchEditBox()
 {
-    ++touches;
+    // There is no input method here whose composition could be left uncommitted.
 }
 
 void FakeGuiRuntime::setEditorFont(const FontSpec& spec)
@@ -220,11 +305,8 @@ void FakeGuiRuntime::setDialogFileName(const QString& path)
 bool FakeGuiRuntime::runFileDialog(FileDialogKind kind, const QString& title)
 {
     fileDialogRuns.push_back({kind, title, m_dialogFileName});
-    if (fileDialogAnswers.empty())
-        return false;
-    const std::optional<QString> answer = fileDialogAnswers.front();
-    fileDialogAnswers.pop_front();
-    if (!answer)
+    std::optional<QString> answer;
+    if (!takeAnswer(fileDialogAnswers, answer, QStringLiteral("file dialog ") + title) || !answer)
         return false;
     m_dialogFileName = *answer;
     return true;
@@ -233,39 +315,30 @@ bool FakeGuiRuntime::runFileDialog(FileDialogKind kind, const QString& title)
 std::optional<FontChoice> FakeGuiRuntime::runFontDialog()
 {
     ++fontDialogRuns;
-    if (fontDialogAnswers.empty())
-        return std::nullopt;
-    if (!fontDialogAnswers.front()) {
-        fontDialogAnswers.pop_front();
-        return std::nullopt;
-    }
-    const FontChoice answer = *fontDialogAnswers.front();
-    fontDialogAnswers.pop_front();
+    std::optional<FontChoice> answer;
+    takeAnswer(fontDialogAnswers, answer, QStringLiteral("font dialog"));
     return answer;
 }
 
 std::optional<Colour> FakeGuiRuntime::runColourPicker()
 {
-    if (colourPickerAnswers.empty())
-        return std::nullopt;
-    std::optional<Colour> answer = colourPickerAnswers.front();
-    colourPickerAnswers.pop_front();
+    ++colourPickerRuns;
+    std::optional<Colour> answer;
+    takeAnswer(colourPickerAnswers, answer, QStringLiteral("colour picker"));
     return answer;
 }
 
-MessageBoxResult FakeGuiRuntime::messageBox(const QString& text, int flags, const QString& title)
+MessageBoxResult FakeGuiRuntime::messageBox(const QString& text, MessageBoxKind kind, const QString& title)
 {
-    shownMessages.push_back({text, flags, title});
-    if (messageBoxAnswers.empty())
-        return MessageBoxResult::No;
-    const MessageBoxResult answer = messageBoxAnswers.front();
-    messageBoxAnswers.pop_front();
+    shownMessages.push_back({text, kind, title});
+    MessageBoxResult answer = MessageBoxResult::Cancel;
+    takeAnswer(messageBoxAnswers, answer, QStringLiteral("message box ") + title + QStringLiteral(": ") + text);
     return answer;
 }
 
 void FakeGuiRuntime::showNote(const QString& text, const QString& title)
 {
-    shownNotes.push_back({text, 0, title});
+    shownNotes.push_back({text, title});
 }
 
 QPoint FakeGuiRuntime::mousePosition() const
@@ -288,30 +361,16 @@ void FakeGuiRuntime::stopTimer(const QString& timer)
     pendingTimers.remove(timer);
 }
 
-bool FakeGuiRuntime::isTimerActive(const QString& timer) const
-{
-    return pendingTimers.contains(timer);
-}
-
-bool FakeGuiRuntime::startPrintJob()
-{
-    printLog.push_back(QStringLiteral("start"));
-    return printStartAnswer;
-}
-
 void FakeGuiRuntime::printEditorText()
 {
-    printLog.push_back(QStringLiteral("text:") + editorString());
-}
-
-void FakeGuiRuntime::endPrintJob()
-{
-    printLog.push_back(QStringLiteral("end"));
+    bool confirmed = false;
+    takeAnswer(printDialogAnswers, confirmed, QStringLiteral("print dialog"));
+    printLog.push_back(confirmed ? QStringLiteral("printed:") + editorString() : QStringLiteral("print cancelled"));
 }
 
 void FakeGuiRuntime::showPrintPreview()
 {
-    printLog.push_back(QStringLiteral("preview"));
+    printLog.push_back(QStringLiteral("preview:") + editorString());
 }
 
 void FakeGuiRuntime::showTrayIcon(const QString& tooltip)
@@ -319,7 +378,7 @@ void FakeGuiRuntime::showTrayIcon(const QString& tooltip)
     trayTooltip = tooltip;
 }
 
-void FakeGuiRuntime::applyVisualStyle(int style)
+void FakeGuiRuntime::applyVisualStyle()
 {
-    visualStyle = style;
+    visualStyleApplied = true;
 }

@@ -1,21 +1,32 @@
 #pragma once
 
 #include "platform/GuiRuntime.h"
+#include "platform/WindowForm.h"
 
 #include <QByteArray>
 #include <QMap>
+#include <QSet>
 #include <deque>
+#include <functional>
 #include <vector>
 
-// A scripted window for the logic tests. Answers to message boxes and dialogs are queued by the test;
-// when a queue runs dry, a message box answers No and a dialog is cancelled.
+// A scripted window for the logic tests. The test acts as the user: it shows the window, presses keys,
+// types, clicks buttons, chooses popup items, lets timers fire and closes the window, and each reaches
+// the program as the real window's event would. Answers to message boxes and dialogs are queued by the
+// test beforehand; a box or dialog with no answer queued was not expected, and is reported through
+// unexpected (it then answers Cancel, or is cancelled).
 class FakeGuiRuntime : public GuiRuntime {
 public:
-    FakeGuiRuntime();
+    explicit FakeGuiRuntime(const WindowForm& form);
 
     struct ShownMessage {
         QString text;
-        int flags;
+        MessageBoxKind kind;
+        QString title;
+        friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+    };
+    struct ShownNote {
+        QString text;
         QString title;
     };
     struct FileDialogRun {
@@ -28,42 +39,65 @@ public:
         QPoint at;
     };
 
+    // Told of each message box or dialog that had no answer queued, and of a click or choice the user
+    // could not make. Without it such a test stops at once.
+    std::function<void(const QString& what)> unexpected;
+
     std::deque<MessageBoxResult> messageBoxAnswers;
     std::vector<ShownMessage> shownMessages;
-    // Notes shown without waiting for the user; flags are always 0 here.
-    std::vector<ShownMessage> shownNotes;
+    // Notes shown without waiting for the user.
+    std::vector<ShownNote> shownNotes;
     std::deque<std::optional<QString>> fileDialogAnswers;
     std::vector<FileDialogRun> fileDialogRuns;
     std::deque<std::optional<FontChoice>> fontDialogAnswers;
     int fontDialogRuns = 0;
     std::deque<std::optional<Colour>> colourPickerAnswers;
+    int colourPickerRuns = 0;
+    // Whether the user confirms each print dialog.
+    std::deque<bool> printDialogAnswers;
+    // "printed:" and the text for each text printed, "print cancelled", "preview:" and the text.
+    std::vector<QString> printLog;
     QPoint mouse;
     std::vector<PopupShown> popupsShown;
     QMap<QString, int> pendingTimers;
-    bool printStartAnswer = true;
-    std::vector<QString> printLog;
     QString trayTooltip;
-    int visualStyle = 0;
-    bool closeRequested = false;
-    int touches = 0;
+    bool visualStyleApplied = false;
+    bool closed = false;
 
     QSize client{417, 424};
+    int outerHeight = 463;
     // What editorCapacity() answers; a test lowers it to try a file too large for the edit box.
     qsizetype editorCapacityBytes = qsizetype(1) << 30;
-    int outerHeight = 463;
 
     FontSpec font;
     Colour textColour;
     ScrollBarMode scrollBarMode = ScrollBarMode::VerticalOnly;
     QString clipboard;
 
+    // The user's actions, each reported to the program as the real window reports it. The window is
+    // shown with its size first, then created, as the program starts.
+    void showWindow();
+    void resizeTo(QSize clientSize, int outerWindowHeight);
+    void pressKey(Qt::Key key);
     // The user types or pastes: the selection is replaced and the text is marked modified.
     void typeText(const QString& text);
     void select(qsizetype start, qsizetype end);
-    qsizetype caret() const { return m_selectionEnd; }
-    QString editorString() const;
+    // Only a button the user can see can be clicked, and only an item of a popup chosen.
+    void clickButton(const QString& button);
+    void chooseMenuItem(const QString& caption);
+    // The window's close box; true when the window closed.
+    bool closeWindow();
     // Fires the timer as the event loop would.
     void fireTimer(const QString& timer);
+
+    // What the user sees.
+    qsizetype selectionStart() const { return m_selectionStart; }
+    qsizetype caret() const { return m_selectionEnd; }
+    QString selectedText() const;
+    QString editorString() const;
+    bool isControlVisible(const QString& control) const;
+    QString windowTitle() const;
+    bool isTimerActive(const QString& timer) const;
 
     void setEventHandler(GuiEvents* handler) override;
     QRect controlGeometry(const QString& control) const override;
@@ -71,10 +105,8 @@ public:
     int windowOuterHeight() const override;
     QSize clientSize() const override;
     void setControlVisible(const QString& control, bool visible) override;
-    bool isControlVisible(const QString& control) const override;
     QString fieldText(const QString& field) const override;
     void setFieldText(const QString& field, const QString& text) override;
-    QString windowTitle() const override;
     void setWindowTitle(const QString& title) override;
     void closeMainWindow() override;
 
@@ -98,7 +130,7 @@ public:
     bool runFileDialog(FileDialogKind kind, const QString& title) override;
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
-    MessageBoxResult messageBox(const QString& text, int flags, const QString& title) override;
+    MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
 
     QPoint mousePosition() const override;
@@ -106,23 +138,25 @@ public:
 
     void startSingleShotTimer(const QString& timer, int milliseconds) override;
     void stopTimer(const QString& timer) override;
-    bool isTimerActive(const QString& timer) const override;
 
-    bool startPrintJob() override;
     void printEditorText() override;
-    void endPrintJob() override;
     void showPrintPreview() override;
 
     void showTrayIcon(const QString& tooltip) override;
-    void applyVisualStyle(int style) override;
+    void applyVisualStyle() override;
 
 private:
     void replaceRange(qsizetype start, qsizetype end, const QByteArray& utf8);
+    void report(const QString& what) const;
+    // Takes the next queued answer; false, after reporting what, when none is queued.
+    template <typename Answer>
+    bool takeAnswer(std::deque<Answer>& answers, Answer& answer, const QString& what);
 
     GuiEvents* m_events = nullptr;
     QMap<QString, QRect> m_geometry;
     QMap<QString, bool> m_visible;
     QMap<QString, QString> m_fields;
+    QSet<QString> m_menuItems;
     QString m_title;
     QString m_dialogFileName;
     QByteArray m_editor;

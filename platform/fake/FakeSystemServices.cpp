@@ -1,10 +1,8 @@
 #include "platform/fake/FakeSystemServices.h"
 
-#include "document/GbkCodec.h"
 #include "platform/posix/FileLocking.h"
 #include "platform/posix/FileReader.h"
 #include "platform/posix/SafeFileWriter.h"
-#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,8 +96,7 @@ QStringList FakeSystemServices::commandLineArgs() const
 
 FileReadResult FakeSystemServices::readFile(const QString& path, qsizetype maxBytes)
 {
-    ReadResult result = readWholeFile(path, maxBytes);
-    return {std::move(result.bytes), result.error};
+    return readWholeFile(path, maxBytes);
 }
 
 FileError FakeSystemServices::writeFile(const QString& path, QByteArrayView bytes)
@@ -110,17 +107,19 @@ FileError FakeSystemServices::writeFile(const QString& path, QByteArrayView byte
     return writeFileSafely(path, bytes);
 }
 
-QString FakeSystemServices::readSettingsItem(const QString& section, const QString& key)
+std::optional<QByteArray> FakeSystemServices::readSettingsFile(qsizetype maxBytes)
 {
-    return GbkCodec::fromGbk(IniFile::readItem(settingsFile, GbkCodec::toGbk(section), GbkCodec::toGbk(key)));
+    if (!settingsReadable || settingsFile.size() > maxBytes)
+        return std::nullopt;
+    return settingsFile;
 }
 
-bool FakeSystemServices::writeSettingsItem(const QString& section, const QString& key, const QString& value)
+bool FakeSystemServices::writeSettingsFile(QByteArrayView bytes)
 {
-    settingsWrites.push_back({section, key, value});
+    ++settingsFileWrites;
     if (!settingsWritable)
         return false;
-    settingsFile = IniFile::writeItem(settingsFile, GbkCodec::toGbk(section), GbkCodec::toGbk(key), GbkCodec::toGbk(value));
+    settingsFile = bytes.toByteArray();
     return true;
 }
 

@@ -22,16 +22,13 @@ public:
     std::optional<FileError> failNextWrite;
     int writes = 0;
 
-    // The settings file's bytes, as GBK; it stays unchanged while settingsWritable is false.
+    // The settings file's bytes, as GBK. While it is unreadable it reads as unusable; while it is not
+    // writable a write fails and leaves it as it was.
     QByteArray settingsFile;
+    bool settingsReadable = true;
     bool settingsWritable = true;
-    // Every settings write the program attempted, in order, whether or not it succeeded.
-    struct SettingsWrite {
-        QString section;
-        QString key;
-        QString value;
-    };
-    std::vector<SettingsWrite> settingsWrites;
+    // How many times the program wrote the settings file, whether or not the write succeeded.
+    int settingsFileWrites = 0;
 
     struct FileTypeKeys {
         QString commandPath;
@@ -64,8 +61,8 @@ public:
     void finishBackgroundWork() override;
     FileReadResult readFile(const QString& path, qsizetype maxBytes) override;
     FileError writeFile(const QString& path, QByteArrayView bytes) override;
-    QString readSettingsItem(const QString& section, const QString& key) override;
-    bool writeSettingsItem(const QString& section, const QString& key, const QString& value) override;
+    std::optional<QByteArray> readSettingsFile(qsizetype maxBytes) override;
+    bool writeSettingsFile(QByteArrayView bytes) override;
     bool writeFileTypeKeys(const QString& commandPath, const QString& ext, const QString& iconPath) override;
     QString programDirectory() const override;
     QString executableFileName() const override;

@@ -17,7 +17,7 @@ constexpr qsizetype minimumGrowth = 64 * 1024;
 
 } // namespace
 
-ReadResult readWholeFile(const QString& path, qsizetype maxBytes)
+FileReadResult readWholeFile(const QString& path, qsizetype maxBytes)
 {
     // Opening a pipe that has no writer waits for one, forever, unless the open does not block. A
     // regular file reads the same either way.
@@ -25,7 +25,7 @@ ReadResult readWholeFile(const QString& path, qsizetype maxBytes)
     if (fd < 0)
         return {{}, fileErrorFromErrno(errno)};
 
-    ReadResult result;
+    FileReadResult result;
     struct stat status = {};
     if (::fstat(fd, &status) != 0) {
         result.error = fileErrorFromErrno(errno);

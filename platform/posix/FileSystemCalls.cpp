@@ -16,7 +16,6 @@ const FileSystemCalls& FileSystemCalls::real()
         .ftruncate = ::ftruncate,
         .fchmod = ::fchmod,
         .fchown = ::fchown,
-        .fstat = ::fstat,
         .stat = [](const char* path, struct stat* status) { return ::stat(path, status); },
         .access = [](const char* path, int mode) { return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS); },
         .rename = ::rename,

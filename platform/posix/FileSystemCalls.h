@@ -17,7 +17,6 @@ struct FileSystemCalls {
     std::function<int(int fd, off_t size)> ftruncate;
     std::function<int(int fd, mode_t mode)> fchmod;
     std::function<int(int fd, uid_t owner, gid_t group)> fchown;
-    std::function<int(int fd, struct stat* status)> fstat;
     std::function<int(const char* path, struct stat* status)> stat;
     // Whether this process may use path in the given way (access() with the effective IDs).
     std::function<int(const char* path, int mode)> access;

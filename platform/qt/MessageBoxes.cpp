@@ -3,53 +3,56 @@
 #include <QMessageBox>
 
 namespace {
-constexpr int buttonsMask = 0x0F;
-constexpr int iconMask = 0xF0;
-constexpr int win32YesNoCancel = 3;
-constexpr int win32YesNo = 4;
-constexpr int win32OkCancel = 1;
-constexpr int win32IconStop = 0x10;
-constexpr int win32IconQuestion = 0x20;
-constexpr int win32IconExclamation = 0x30;
-constexpr int win32IconInformation = 0x40;
-
-QMessageBox::StandardButtons buttonsFor(int flags)
+QMessageBox::StandardButtons buttonsFor(MessageBoxButtons buttons)
 {
-    switch (flags & buttonsMask) {
-    case win32OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case win32YesNoCancel:
+    switch (buttons) {
+    case MessageBoxButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case win32YesNo:
+    case MessageBoxButtons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
-    default:
-        return QMessageBox::Ok;
+    case MessageBoxButtons::Ok:
+        break;
     }
+    return QMessageBox::Ok;
 }
 
-QMessageBox::Icon iconFor(int flags)
+QMessageBox::Icon iconFor(MessageBoxIcon icon)
 {
-    switch (flags & iconMask) {
-    case win32IconStop:
+    switch (icon) {
+    case MessageBoxIcon::Stop:
         return QMessageBox::Critical;
-    case win32IconQuestion:
+    case MessageBoxIcon::Question:
         return QMessageBox::Question;
-    case win32IconExclamation:
+    case MessageBoxIcon::Exclamation:
         return QMessageBox::Warning;
-    case win32IconInformation:
+    case MessageBoxIcon::Information:
         return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
+    case MessageBoxIcon::None:
+        break;
     }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton buttonFor(MessageBoxResult answer)
+{
+    switch (answer) {
+    case MessageBoxResult::Yes:
+        return QMessageBox::Yes;
+    case MessageBoxResult::No:
+        return QMessageBox::No;
+    case MessageBoxResult::Cancel:
+        return QMessageBox::Cancel;
+    case MessageBoxResult::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
 }
 } // namespace
 
-MessageBoxResult showMessageBox(QWidget* parent, const QString& text, int flags, const QString& title)
+MessageBoxResult showMessageBox(QWidget* parent, const QString& text, MessageBoxKind kind, const QString& title)
 {
-    const QMessageBox::StandardButtons buttons = buttonsFor(flags);
-    QMessageBox box(iconFor(flags), title, text, buttons, parent);
-    // As on Windows, the first button is the default: Yes, or OK.
-    box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    QMessageBox box(iconFor(kind.icon), title, text, buttonsFor(kind.buttons), parent);
+    box.setDefaultButton(buttonFor(kind.defaultButton));
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MessageBoxResult::Yes;

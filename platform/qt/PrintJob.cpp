@@ -4,6 +4,7 @@
 
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 
@@ -23,32 +24,17 @@ PrintJob::PrintJob(QWidget* parent)
     setMargins(m_printer);
 }
 
-bool PrintJob::start()
+bool PrintJob::print(QByteArrayView utf8, const QFont& font, const QColor& colour)
 {
-    if (m_painter.isActive())
-        m_painter.end();
     QPrintDialog dialog(&m_printer, m_parent);
     dialog.setWindowTitle(QStringLiteral("打印"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    m_pagesOutput = false;
-    return m_painter.begin(&m_printer);
-}
-
-void PrintJob::output(QByteArrayView utf8, const QFont& font, const QColor& colour)
-{
-    if (!m_painter.isActive())
-        return;
-    if (m_pagesOutput)
-        m_printer.newPage();
-    PrintLayout(m_printer, font, colour).paint(m_painter, utf8);
-    m_pagesOutput = true;
-}
-
-void PrintJob::end()
-{
-    if (m_painter.isActive())
-        m_painter.end();
+    QPainter painter;
+    if (!painter.begin(&m_printer))
+        return false;
+    PrintLayout(m_printer, font, colour).paint(painter, utf8);
+    return painter.end();
 }
 
 void PrintJob::preview(QByteArrayView utf8, const QFont& font, const QColor& colour)

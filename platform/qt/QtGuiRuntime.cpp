@@ -1,11 +1,11 @@
 #include "platform/qt/QtGuiRuntime.h"
 
 #include "platform/FormNames.h"
+#include "platform/qt/CommonDialog.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/MessageBoxes.h"
 #include "platform/qt/PrintJob.h"
-#include "ui/widgets/CommonDialog.h"
-#include "ui/widgets/EditBox.h"
-#include "ui/widgets/MainWindow.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -25,8 +25,8 @@ QColor toQColor(Colour colour)
 }
 } // namespace
 
-QtGuiRuntime::QtGuiRuntime()
-    : m_window(std::make_unique<MainWindow>())
+QtGuiRuntime::QtGuiRuntime(const WindowForm& form)
+    : m_window(std::make_unique<MainWindow>(form))
 {
     m_dialog = new CommonDialog(Form::通用对话框1, m_window.get());
     new CommonDialog(Form::通用对话框2, m_window.get());
@@ -72,11 +72,6 @@ void QtGuiRuntime::setControlVisible(const QString& name, bool visible)
     control(name)->setVisible(visible);
 }
 
-bool QtGuiRuntime::isControlVisible(const QString& name) const
-{
-    return control(name)->isVisibleTo(m_window.get());
-}
-
 QString QtGuiRuntime::fieldText(const QString& field) const
 {
     return static_cast<QLineEdit*>(control(field))->text();
@@ -85,11 +80,6 @@ QString QtGuiRuntime::fieldText(const QString& field) const
 void QtGuiRuntime::setFieldText(const QString& field, const QString& text)
 {
     static_cast<QLineEdit*>(control(field))->setText(text);
-}
-
-QString QtGuiRuntime::windowTitle() const
-{
-    return m_window->windowTitle();
 }
 
 void QtGuiRuntime::setWindowTitle(const QString& title)
@@ -220,9 +210,9 @@ std::optional<Colour> QtGuiRuntime::runColourPicker()
     return Colour{chosen.red(), chosen.green(), chosen.blue()};
 }
 
-MessageBoxResult QtGuiRuntime::messageBox(const QString& text, int flags, const QString& title)
+MessageBoxResult QtGuiRuntime::messageBox(const QString& text, MessageBoxKind kind, const QString& title)
 {
-    return showMessageBox(m_window.get(), text, flags, title);
+    return showMessageBox(m_window.get(), text, kind, title);
 }
 
 void QtGuiRuntime::showNote(const QString& text, const QString& title)
@@ -250,25 +240,10 @@ void QtGuiRuntime::stopTimer(const QString& timer)
     m_window->timer(timer)->stop();
 }
 
-bool QtGuiRuntime::isTimerActive(const QString& timer) const
-{
-    return m_window->timer(timer)->isActive();
-}
-
-bool QtGuiRuntime::startPrintJob()
-{
-    return m_printJob->start();
-}
-
 void QtGuiRuntime::printEditorText()
 {
     EditBox* box = m_window->editBox();
-    m_printJob->output(box->textView(), box->currentFont(), box->color());
-}
-
-void QtGuiRuntime::endPrintJob()
-{
-    m_printJob->end();
+    m_printJob->print(box->textView(), box->currentFont(), box->color());
 }
 
 void QtGuiRuntime::showPrintPreview()
@@ -286,8 +261,8 @@ void QtGuiRuntime::showTrayIcon(const QString& tooltip)
     m_tray->show();
 }
 
-void QtGuiRuntime::applyVisualStyle(int)
+void QtGuiRuntime::applyVisualStyle()
 {
-    // Every themed style number gets the one consistent look: Fusion, drawn alike on every desktop.
+    // Fusion, drawn alike on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }

@@ -9,11 +9,12 @@ class MainWindow;
 class PrintJob;
 class QSystemTrayIcon;
 class QWidget;
+struct WindowForm;
 
 // The real window: Qt Widgets with QScintilla as the edit box.
 class QtGuiRuntime : public GuiRuntime {
 public:
-    QtGuiRuntime();
+    explicit QtGuiRuntime(const WindowForm& form);
     ~QtGuiRuntime() override;
 
     MainWindow& window() { return *m_window; }
@@ -24,10 +25,8 @@ public:
     int windowOuterHeight() const override;
     QSize clientSize() const override;
     void setControlVisible(const QString& control, bool visible) override;
-    bool isControlVisible(const QString& control) const override;
     QString fieldText(const QString& field) const override;
     void setFieldText(const QString& field, const QString& text) override;
-    QString windowTitle() const override;
     void setWindowTitle(const QString& title) override;
     void closeMainWindow() override;
 
@@ -51,7 +50,7 @@ public:
     bool runFileDialog(FileDialogKind kind, const QString& title) override;
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
-    MessageBoxResult messageBox(const QString& text, int flags, const QString& title) override;
+    MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
 
     QPoint mousePosition() const override;
@@ -59,15 +58,12 @@ public:
 
     void startSingleShotTimer(const QString& timer, int milliseconds) override;
     void stopTimer(const QString& timer) override;
-    bool isTimerActive(const QString& timer) const override;
 
-    bool startPrintJob() override;
     void printEditorText() override;
-    void endPrintJob() override;
     void showPrintPreview() override;
 
     void showTrayIcon(const QString& tooltip) override;
-    void applyVisualStyle(int style) override;
+    void applyVisualStyle() override;
 
 private:
     QWidget* control(const QString& name) const;

@@ -1,9 +1,9 @@
 #include "platform/qt/QtSystemServices.h"
 
-#include "platform/SettingsLocation.h"
 #include "platform/posix/FileLocking.h"
 #include "platform/posix/FileReader.h"
 #include "platform/posix/SafeFileWriter.h"
+#include "platform/posix/SettingsLocation.h"
 #include "platform/posix/StateFolder.h"
 #include "platform/xdg/XdgFileAssociation.h"
 
@@ -16,7 +16,7 @@
 #include <utility>
 
 QtSystemServices::QtSystemServices()
-    : m_settings(settingsFilePath())
+    : m_settingsPath(settingsFilePath())
 {
 }
 
@@ -66,8 +66,7 @@ void QtSystemServices::finishBackgroundWork()
 
 FileReadResult QtSystemServices::readFile(const QString& path, qsizetype maxBytes)
 {
-    ReadResult result = readWholeFile(path, maxBytes);
-    return {std::move(result.bytes), result.error};
+    return readWholeFile(path, maxBytes);
 }
 
 FileError QtSystemServices::writeFile(const QString& path, QByteArrayView bytes)
@@ -75,14 +74,20 @@ FileError QtSystemServices::writeFile(const QString& path, QByteArrayView bytes)
     return writeFileSafely(path, bytes);
 }
 
-QString QtSystemServices::readSettingsItem(const QString& section, const QString& key)
+std::optional<QByteArray> QtSystemServices::readSettingsFile(qsizetype maxBytes)
 {
-    return m_settings.readItem(section, key);
+    FileReadResult file = readWholeFile(m_settingsPath, maxBytes);
+    if (file.error == FileError::NotFound)
+        return QByteArray();
+    if (file.error != FileError::None)
+        return std::nullopt;
+    return std::move(file.bytes);
 }
 
-bool QtSystemServices::writeSettingsItem(const QString& section, const QString& key, const QString& value)
+bool QtSystemServices::writeSettingsFile(QByteArrayView bytes)
 {
-    return m_settings.writeItem(section, key, value);
+    QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
+    return writeFileSafely(m_settingsPath, bytes) == FileError::None;
 }
 
 bool QtSystemServices::writeFileTypeKeys(const QString& commandPath, const QString& ext, const QString& iconPath)

@@ -2,7 +2,6 @@
 
 #include "platform/SystemServices.h"
 #include "platform/posix/BackgroundWriter.h"
-#include "platform/qt/SettingsFile.h"
 
 // The real system on Linux: POSIX files, the XDG settings file and file association, the local clock.
 class QtSystemServices : public SystemServices {
@@ -20,8 +19,8 @@ public:
     void finishBackgroundWork() override;
     FileReadResult readFile(const QString& path, qsizetype maxBytes) override;
     FileError writeFile(const QString& path, QByteArrayView bytes) override;
-    QString readSettingsItem(const QString& section, const QString& key) override;
-    bool writeSettingsItem(const QString& section, const QString& key, const QString& value) override;
+    std::optional<QByteArray> readSettingsFile(qsizetype maxBytes) override;
+    bool writeSettingsFile(QByteArrayView bytes) override;
     bool writeFileTypeKeys(const QString& commandPath, const QString& ext, const QString& iconPath) override;
     QString programDirectory() const override;
     QString executableFileName() const override;
@@ -30,6 +29,6 @@ public:
     void openWebPage(const QString& address) override;
 
 private:
-    SettingsFile m_settings;
+    QString m_settingsPath;
     BackgroundWriter m_backgroundWriter;
 };

@@ -38,7 +38,7 @@ QString iconValue(const QString& iconPath)
 // The file's bytes, or nothing when it exists but cannot be read: then it must not be replaced.
 std::optional<QByteArray> currentBytes(const QString& path)
 {
-    ReadResult file = readWholeFile(path);
+    FileReadResult file = readWholeFile(path);
     if (file.error == FileError::NotFound)
         return QByteArray();
     if (file.error != FileError::None)

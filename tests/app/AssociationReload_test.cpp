@@ -1,26 +1,16 @@
-#include "app/Program.h"
 #include "platform/FormNames.h"
-#include "platform/fake/FakeGuiRuntime.h"
-#include "platform/fake/FakeSystemServices.h"
+#include "tests/ProgramOnFakes.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int F2 = 113, F3 = 114, F5 = 116;
-
-struct StartedProgram {
-    FakeGuiRuntime gui;
-    FakeSystemServices system;
-    PlatformServices platform{gui, system};
-    Program program{platform};
-};
 
 struct ReloadRow {
     const char* name;
     // Whether a Save of the opened file switched autosave on before the association.
     bool autosaveOn;
-    std::function<void(StartedProgram&)> afterReload;
+    std::function<void(ProgramOnFakes&)> afterReload;
 };
 
 // The association shows the command-line file X again. It once left CurrentFileName naming the
@@ -29,39 +19,36 @@ TEST(AssociationReload, TheShownFileIsTheDocumentAsAtStartUp)
 {
     const ReloadRow rows[] = {
         {"f3-asks-where-to-save", false,
-         [](StartedProgram& app) {
+         [](ProgramOnFakes& app) {
              app.gui.fileDialogAnswers.push_back(std::nullopt);
-             app.program.onEditKeyDown(F3);
+             app.gui.pressKey(Qt::Key_F3);
          }},
         {"autosave-writes-nothing", true,
-         [](StartedProgram& app) {
+         [](ProgramOnFakes& app) {
              app.gui.typeText(QStringLiteral("新"));
              app.gui.fireTimer(Form::时钟2);
          }},
     };
     for (const ReloadRow& row : rows) {
         SCOPED_TRACE(row.name);
-        StartedProgram app;
-        const QString x = app.system.pathOf(QStringLiteral("x.txt"));
-        const QString a = app.system.pathOf(QStringLiteral("a.txt"));
-        app.system.putFile(x, "xxx");
-        app.system.putFile(a, "aaa");
+        ProgramOnFakes app;
+        const QString x = app.file(QStringLiteral("x.txt"), "xxx");
+        const QString a = app.file(QStringLiteral("a.txt"), "aaa");
         app.system.arguments = {x};
-        app.program.onMainWindowCreated();
-        app.gui.fileDialogAnswers.push_back(a);
-        app.program.onEditKeyDown(F2);
+        app.gui.showWindow();
+        app.open(a);
         if (row.autosaveOn)
-            app.program.onEditKeyDown(F3);
-        app.program.onEditKeyDown(F5);
-        app.gui.messageBoxAnswers = {MessageBoxResult::Yes};
-        app.program.onButtonClicked(Form::按钮5);
+            app.gui.pressKey(Qt::Key_F3);
+        app.showButtonBar();
+        app.gui.messageBoxAnswers = {MessageBoxResult::Yes, MessageBoxResult::Ok};
+        app.gui.clickButton(Form::按钮5);
         ASSERT_EQ(app.gui.editorString(), "xxx");
         app.gui.fileDialogRuns.clear();
 
         row.afterReload(app);
 
         EXPECT_EQ(app.system.fileBytes(a), "aaa");
-        EXPECT_EQ(app.program.state().CurrentFileName.toStdString(), "");
+        EXPECT_EQ(app.program.document().currentFileName().toStdString(), "");
         EXPECT_EQ(app.gui.windowTitle().toStdString(), ("Vantello - " + x).toStdString());
         EXPECT_EQ(app.gui.dialogFileName().toStdString(), x.toStdString());
         if (!row.autosaveOn) {

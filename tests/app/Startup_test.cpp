@@ -1,18 +1,10 @@
-#include "app/Program.h"
 #include "platform/FormNames.h"
-#include "platform/fake/FakeGuiRuntime.h"
-#include "platform/fake/FakeSystemServices.h"
+#include "tests/ProgramOnFakes.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
-struct StartedProgram {
-    FakeGuiRuntime gui;
-    FakeSystemServices system;
-    PlatformServices platform{gui, system};
-    Program program{platform};
-};
 
 struct StartCase {
     const char* name;
@@ -34,14 +26,14 @@ TEST(Startup, CommandLineDecidesTitleTextAndDialogStart)
     };
     for (const StartCase& row : cases) {
         SCOPED_TRACE(row.name);
-        StartedProgram app;
-        app.system.putFile(app.system.pathOf(QStringLiteral("第一 file.txt")), "\xd6\xd0\xce\xc4 x\xff");
-        app.system.putFile(app.system.pathOf(QStringLiteral("second.txt")), "second");
+        ProgramOnFakes app;
+        app.file(QStringLiteral("第一 file.txt"), "\xd6\xd0\xce\xc4 x\xff");
+        app.file(QStringLiteral("second.txt"), "second");
         QDir().mkpath(app.system.pathOf(QStringLiteral("folder")));
         for (const QString& file : row.argumentFiles)
             app.system.arguments << app.system.pathOf(file);
 
-        app.program.onMainWindowCreated();
+        app.gui.showWindow();
 
         const QString expectedTitle = row.argumentFiles.isEmpty()
             ? QStringLiteral("Vantello")
@@ -50,29 +42,33 @@ TEST(Startup, CommandLineDecidesTitleTextAndDialogStart)
         EXPECT_EQ(app.gui.editorText(), row.expectedText);
         EXPECT_EQ(app.gui.fieldText(Form::编辑框4), QStringLiteral("1"));
         EXPECT_EQ(app.gui.trayTooltip, QStringLiteral("Vantello"));
-        EXPECT_EQ(app.gui.visualStyle, 3);
-        EXPECT_TRUE(app.gui.shownMessages.empty());
+        EXPECT_TRUE(app.gui.visualStyleApplied);
+        EXPECT_TRUE(app.messages().empty());
         EXPECT_FALSE(app.gui.isEditorModified());
         // A later save still asks for a name, starting at the file given.
-        EXPECT_EQ(app.program.state().CurrentFileName, QString());
+        EXPECT_EQ(app.program.document().currentFileName(), QString());
         EXPECT_EQ(app.gui.dialogFileName(), app.system.arguments.value(0));
-        EXPECT_EQ(app.program.state().CommandLineArgs, app.system.arguments);
     }
 }
 
-TEST(Startup, FileGivenAtStartSavesBackByteForByte)
+// Saved to another file, so the bytes must have come from the edit box, rebuilt by the codec.
+TEST(Startup, FileGivenAtStartSavesByteForByte)
 {
     // Bytes that no code page holds: they must reach the disk again exactly as they came.
     const QByteArray original("\xd6\xd0\r\n\x00\r\xff\x81", 8);
-    StartedProgram app;
-    const QString path = app.system.pathOf(QStringLiteral("raw.txt"));
-    app.system.putFile(path, original);
+    ProgramOnFakes app;
+    const QString path = app.file(QStringLiteral("raw.txt"), original);
+    const QString copy = app.system.pathOf(QStringLiteral("copy.txt"));
     app.system.arguments << path;
-    app.program.onMainWindowCreated();
+    app.gui.showWindow();
 
-    app.gui.fileDialogAnswers.push_back(path);
-    app.program.onEditKeyDown(114);
+    app.gui.fileDialogAnswers.push_back(copy);
+    app.gui.pressKey(Qt::Key_F3);
 
-    EXPECT_EQ(app.system.fileBytes(path), original);
+    ASSERT_EQ(app.gui.fileDialogRuns.size(), 1u);
+    EXPECT_EQ(app.gui.fileDialogRuns[0].startFileName, path);
+    EXPECT_EQ(app.system.fileBytes(copy).toHex(' '), original.toHex(' '));
+    EXPECT_EQ(app.system.fileBytes(path).toHex(' '), original.toHex(' '));
+    EXPECT_EQ(app.gui.windowTitle(), QStringLiteral("Vantello - ") + copy);
 }
 } // namespace

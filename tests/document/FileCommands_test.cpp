@@ -1,5 +1,6 @@
-#include "DocumentFixture.h"
 #include "RowName.h"
+#include "platform/FormNames.h"
+#include "tests/ProgramOnFakes.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -9,6 +10,9 @@ namespace {
 const QString askText = QStringLiteral("文件已经被修改，是否保存？");
 const QString askTitle = QStringLiteral("询问");
 const QString saveFailed = QStringLiteral("保存文件失败！");
+const QString saveAsItem = QStringLiteral("另存为(&L)");
+
+using DocumentTest = StartedProgramTest;
 
 enum class Command { New, Open, Close };
 
@@ -29,37 +33,39 @@ TEST_P(SavePrompt, GoesOnOnlyWhenTheTextIsSavedOrDropped)
     const PromptRow& row = GetParam();
     typeAtEnd("草稿");
     const QString draft = system.pathOf("draft.txt");
-    const QString other = existingFile("other.txt", "other");
+    const QString other = file("other.txt", "other");
     gui.messageBoxAnswers.push_back(row.answer);
     if (row.answer == MessageBoxResult::Yes)
         gui.fileDialogAnswers.push_back(row.dialogConfirmed ? std::optional(draft) : std::nullopt);
     gui.fileDialogAnswers.push_back(other);
-    if (row.writeFails)
+    if (row.writeFails) {
         system.failNextWrite = FileError::PermissionDenied;
+        gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
+    }
 
     bool wentOn = false;
     switch (row.command) {
     case Command::New:
-        commands.NewDocument();
+        gui.pressKey(Qt::Key_F1);
         wentOn = gui.editorText().isEmpty();
         break;
     case Command::Open:
-        commands.OpenDocument();
-        wentOn = state.CurrentFileName == other;
+        gui.pressKey(Qt::Key_F2);
+        wentOn = program.document().currentFileName() == other;
         break;
     case Command::Close:
-        wentOn = events.onCloseQuery();
+        wentOn = gui.closeWindow();
         break;
     }
 
     ASSERT_FALSE(gui.shownMessages.empty());
     EXPECT_EQ(gui.shownMessages[0].text, askText);
-    EXPECT_EQ(gui.shownMessages[0].flags, 35);
+    EXPECT_EQ(gui.shownMessages[0].kind, MessageBoxKinds::YesNoCancelQuestion);
     EXPECT_EQ(gui.shownMessages[0].title, askTitle);
     EXPECT_EQ(wentOn, row.goesOn);
     if (!row.goesOn) {
         EXPECT_EQ(gui.editorString(), "草稿");
-        EXPECT_TRUE(files.IsTextModified());
+        EXPECT_TRUE(gui.isEditorModified());
     }
     const bool saved = row.answer == MessageBoxResult::Yes && row.dialogConfirmed && !row.writeFails;
     EXPECT_EQ(system.fileBytes(draft), saved ? QByteArray("\xb2\xdd\xb8\xe5") : QByteArray());
@@ -85,27 +91,26 @@ TEST_F(DocumentTest, UnmodifiedTextGoesOnWithoutAsking)
 {
     const QString path = openFile("a.txt", "text");
 
-    EXPECT_EQ(commands.ConfirmSaveChanges(), 0);
-    commands.NewDocument();
+    gui.pressKey(Qt::Key_F1);
 
     expectNoMessage();
     EXPECT_TRUE(gui.editorText().isEmpty());
-    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(program.document().currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
 }
 
 TEST_F(DocumentTest, OpenAsksForAnExistingFile)
 {
-    const QString path = existingFile("b.txt", "\xd6\xd0");
+    const QString path = file("b.txt", "\xd6\xd0");
     gui.fileDialogAnswers.push_back(path);
 
-    commands.OpenDocument();
+    gui.pressKey(Qt::Key_F2);
 
     ASSERT_EQ(gui.fileDialogRuns.size(), 1u);
     EXPECT_EQ(gui.fileDialogRuns[0].kind, FileDialogKind::Open);
     EXPECT_EQ(gui.fileDialogRuns[0].title, "请输入欲打开的文本文件名：");
     EXPECT_EQ(gui.editorString(), "中");
-    EXPECT_EQ(state.CurrentFileName, path);
+    EXPECT_EQ(program.document().currentFileName(), path);
 }
 
 TEST_F(DocumentTest, SaveAsWritesTheChosenFile)
@@ -114,15 +119,16 @@ TEST_F(DocumentTest, SaveAsWritesTheChosenFile)
     typeAtEnd("b");
     const QString b = system.pathOf("b.txt");
     gui.fileDialogAnswers.push_back(b);
+    gui.fileDialogRuns.clear();
 
-    commands.SaveDocumentAs();
+    gui.chooseMenuItem(saveAsItem);
 
     ASSERT_EQ(gui.fileDialogRuns.size(), 1u);
     EXPECT_EQ(gui.fileDialogRuns[0].kind, FileDialogKind::Save);
     EXPECT_EQ(gui.fileDialogRuns[0].title, "请输入欲另存到的文本文件名：");
     EXPECT_EQ(system.fileBytes(b), "ab");
     EXPECT_EQ(system.fileBytes(a), "a");
-    EXPECT_EQ(state.CurrentFileName, b);
+    EXPECT_EQ(program.document().currentFileName(), b);
     EXPECT_EQ(gui.windowTitle(), "Vantello - " + b);
 }
 
@@ -132,23 +138,23 @@ TEST_F(DocumentTest, AutosaveWritesTheEditsAfterAPause)
     const QString path = openFile("a.txt", "a");
     typeAtEnd("b");
     EXPECT_FALSE(gui.isTimerActive(Form::时钟2)) << "autosave is on only after the first save";
-    commands.SaveDocument();
+    gui.pressKey(Qt::Key_F3);
 
     typeAtEnd("c");
     ASSERT_EQ(gui.pendingTimers.value(Form::时钟2), 1000);
     gui.fireTimer(Form::时钟2);
 
     EXPECT_EQ(system.fileBytes(path), "abc");
-    EXPECT_FALSE(files.IsTextModified());
+    EXPECT_FALSE(gui.isEditorModified());
     EXPECT_FALSE(gui.isTimerActive(Form::时钟2)) << "an idle editor runs no timer";
-    EXPECT_TRUE(events.onCloseQuery());
+    EXPECT_TRUE(gui.closeWindow());
     expectNoMessage();
 }
 
 TEST_F(DocumentTest, AutosaveDeadlineFollowsTheClock)
 {
     openFile("a.txt", "a");
-    commands.SaveDocument();
+    gui.pressKey(Qt::Key_F3);
     const QDateTime start = system.now;
 
     typeAtEnd("b");
@@ -163,7 +169,7 @@ TEST_F(DocumentTest, CancelledSaveAsStillSwitchesAutosaveOn)
 {
     const QString path = openFile("a.txt", "a");
     gui.fileDialogAnswers.push_back(std::nullopt);
-    commands.SaveDocumentAs();
+    gui.chooseMenuItem(saveAsItem);
     EXPECT_EQ(system.writes, 0);
 
     typeAtEnd("b");
@@ -178,27 +184,27 @@ TEST_F(DocumentTest, AutosaveNeverWritesAFileTheTextDoesNotBelongTo)
     openFile("a.txt", "a");
     const QString b = system.pathOf("b.txt");
     gui.fileDialogAnswers.push_back(b);
-    commands.SaveDocumentAs();
-    commands.NewDocument();
+    gui.chooseMenuItem(saveAsItem);
+    gui.pressKey(Qt::Key_F1);
     const int writes = system.writes;
 
     typeAtEnd("new text");
-    commands.ResaveTimerTick();
+    gui.fireTimer(Form::时钟2);
 
     EXPECT_EQ(system.fileBytes(b), "a");
     EXPECT_EQ(system.writes, writes);
     EXPECT_FALSE(gui.isTimerActive(Form::时钟2));
-    EXPECT_TRUE(files.IsTextModified());
+    EXPECT_TRUE(gui.isEditorModified());
 }
 
 // The tick once rewrote the file every millisecond, edited or not.
 TEST_F(DocumentTest, AutosaveWritesNothingWhileTheTextIsSaved)
 {
     openFile("a.txt", "a");
-    commands.SaveDocument();
+    gui.pressKey(Qt::Key_F3);
     const int writes = system.writes;
 
-    commands.ResaveTimerTick();
+    gui.fireTimer(Form::时钟2);
 
     EXPECT_EQ(system.writes, writes);
     EXPECT_FALSE(gui.isTimerActive(Form::时钟2));
@@ -208,23 +214,24 @@ TEST_F(DocumentTest, AutosaveWritesNothingWhileTheTextIsSaved)
 TEST_F(DocumentTest, FailedAutosaveLeavesTheCloseCheckToAsk)
 {
     const QString path = openFile("a.txt", "a");
-    commands.SaveDocument();
+    gui.pressKey(Qt::Key_F3);
 
     typeAtEnd("b");
     system.failNextWrite = FileError::DiskFull;
+    gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
     gui.fireTimer(Form::时钟2);
     typeAtEnd("c");
     EXPECT_EQ(gui.pendingTimers.value(Form::时钟2), 1000) << "retries after the usual wait";
     system.failNextWrite = FileError::DiskFull;
     gui.fireTimer(Form::时钟2);
 
-    expectOnlyMessage(saveFailed, 16, "错误");
-    EXPECT_TRUE(files.IsTextModified());
+    expectOnlyMessage(saveFailed, MessageBoxKinds::OkStop, "错误");
+    EXPECT_TRUE(gui.isEditorModified());
     EXPECT_EQ(system.fileBytes(path), "a");
 
     system.failNextWrite = FileError::DiskFull;
     gui.messageBoxAnswers.push_back(MessageBoxResult::Cancel);
-    EXPECT_FALSE(events.onCloseQuery());
+    EXPECT_FALSE(gui.closeWindow());
     ASSERT_EQ(gui.shownMessages.size(), 2u);
     EXPECT_EQ(gui.shownMessages[1].text, askText);
     EXPECT_EQ(gui.editorString(), "abc");
@@ -247,38 +254,40 @@ void setMode(const QString& path, mode_t mode)
 // permission. The save is refused, as Windows refuses it, and Save As to a new name still works.
 TEST_F(DocumentTest, ReadOnlyFileIsNotReplaced)
 {
-    const QString path = existingFile("notes.txt", "old");
+    const QString path = file("notes.txt", "old");
     setMode(path, 0444);
     gui.fileDialogAnswers.push_back(path);
-    commands.OpenDocument();
+    gui.pressKey(Qt::Key_F2);
     typeAtEnd("new");
+    gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
 
-    commands.SaveDocument();
+    gui.pressKey(Qt::Key_F3);
 
-    expectOnlyMessage(saveFailed, 16, "错误");
-    EXPECT_TRUE(files.IsTextModified());
+    expectOnlyMessage(saveFailed, MessageBoxKinds::OkStop, "错误");
+    EXPECT_TRUE(gui.isEditorModified());
     EXPECT_EQ(system.fileBytes(path), "old");
     EXPECT_EQ(modeOf(path), 0444u);
 
     const QString copy = system.pathOf("notes-copy.txt");
     gui.fileDialogAnswers.push_back(copy);
-    commands.SaveDocumentAs();
+    gui.chooseMenuItem(saveAsItem);
     EXPECT_EQ(system.fileBytes(copy), "oldnew");
-    EXPECT_EQ(state.CurrentFileName, copy);
-    EXPECT_FALSE(files.IsTextModified());
+    EXPECT_EQ(program.document().currentFileName(), copy);
+    EXPECT_FALSE(gui.isEditorModified());
 }
 
 TEST_F(DocumentTest, AutosaveLeavesAFileMadeReadOnly)
 {
     const QString path = openFile("a.txt", "a");
-    commands.SaveDocument();
+    gui.pressKey(Qt::Key_F3);
     setMode(path, 0444);
 
     typeAtEnd("b");
+    gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
     gui.fireTimer(Form::时钟2);
 
-    expectOnlyMessage(saveFailed, 16, "错误");
-    EXPECT_TRUE(files.IsTextModified());
+    expectOnlyMessage(saveFailed, MessageBoxKinds::OkStop, "错误");
+    EXPECT_TRUE(gui.isEditorModified());
     EXPECT_EQ(system.fileBytes(path), "a");
     EXPECT_EQ(modeOf(path), 0444u);
 }
@@ -294,21 +303,23 @@ class PendingAutosave : public DocumentTest, public ::testing::WithParamInterfac
 TEST_P(PendingAutosave, IsWrittenBeforeTheTextIsLeft)
 {
     const QString path = openFile("a.txt", "a");
-    commands.SaveDocument();
+    gui.pressKey(Qt::Key_F3);
     typeAtEnd("b");
     ASSERT_TRUE(gui.isTimerActive(Form::时钟2));
+    gui.fileDialogRuns.clear();
 
     switch (GetParam().command) {
     case Command::New:
-        commands.NewDocument();
+        gui.pressKey(Qt::Key_F1);
         EXPECT_TRUE(gui.editorText().isEmpty());
         break;
     case Command::Open:
-        commands.OpenDocument();
+        gui.fileDialogAnswers.push_back(std::nullopt);
+        gui.pressKey(Qt::Key_F2);
         EXPECT_EQ(gui.fileDialogRuns.size(), 1u);
         break;
     case Command::Close:
-        EXPECT_TRUE(events.onCloseQuery());
+        EXPECT_TRUE(gui.closeWindow());
         break;
     }
 
@@ -334,16 +345,16 @@ class QuitCommand : public DocumentTest, public ::testing::WithParamInterface<Qu
 // "退出" once asked and then left the window open whatever the answer.
 TEST_P(QuitCommand, ClosesTheWindowWhenTheCheckAllows)
 {
-    if (GetParam().modified)
+    if (GetParam().modified) {
         typeAtEnd("draft");
-    gui.messageBoxAnswers.push_back(GetParam().answer);
+        gui.messageBoxAnswers.push_back(GetParam().answer);
+    }
 
-    commands.Quit();
+    gui.chooseMenuItem(QStringLiteral("退出"));
 
-    EXPECT_EQ(gui.closeRequested, GetParam().closes);
+    EXPECT_EQ(gui.closed, GetParam().closes);
     if (GetParam().closes) {
-        // The window's own close check on the way out does not ask again.
-        EXPECT_TRUE(events.onCloseQuery());
+        // The window's own close check on the way out did not ask again.
         EXPECT_EQ(gui.shownMessages.size(), GetParam().modified ? 1u : 0u);
     } else {
         EXPECT_EQ(gui.editorString(), "draft");

@@ -1,11 +1,11 @@
 #include "document/GbkCodec.h"
+#include "tests/support/Iconv.h"
 
 #include <QFile>
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -18,37 +18,6 @@ QByteArray byteString(std::initializer_list<char> list)
 {
     return QByteArray(list.begin(), qsizetype(list.size()));
 }
-
-// glibc's converter, the oracle the committed tables were generated from.
-class Iconv {
-public:
-    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Iconv() { iconv_close(m_cd); }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    bool isOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    // The whole input converted, or nothing when iconv refuses any of it.
-    std::optional<QByteArray> operator()(const QByteArray& input) const
-    {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        QByteArray output(4 * input.size() + 16, Qt::Uninitialized);
-        QByteArray source = input;
-        char* in = source.data();
-        std::size_t inLeft = std::size_t(source.size());
-        char* out = output.data();
-        std::size_t outLeft = std::size_t(output.size());
-        if (iconv(m_cd, &in, &inLeft, &out, &outLeft) == std::size_t(-1) || inLeft != 0
-            || iconv(m_cd, nullptr, nullptr, &out, &outLeft) == std::size_t(-1))
-            return std::nullopt;
-        output.truncate(out - output.data());
-        return output;
-    }
-
-private:
-    iconv_t m_cd;
-};
 
 QByteArray utf8Of(char32_t codePoint)
 {

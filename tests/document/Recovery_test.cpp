@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int F1 = 112, F2 = 113, F3 = 114;
 const QString question = QStringLiteral("发现上次未保存的文本，是否恢复？");
 
 // The program on the fakes, with what it takes to leave, read and count recovery copies.
@@ -31,7 +30,7 @@ struct Scene {
                            RecoveryCopy::toBytes(filePath, encoding, savedAt, text));
     }
 
-    void start() { app.program.onMainWindowCreated(); }
+    void start() { app.gui.showWindow(); }
 
     void type(const QString& text)
     {
@@ -93,13 +92,13 @@ TEST_F(RecoveryTest, CopyGoesWhenTheTextNeedsNoneAndStaysOnCancel)
         {"saved-with-f3",
          [](Scene& t) {
              t.app.gui.fileDialogAnswers.push_back(t.app.system.pathOf(QStringLiteral("saved.txt")));
-             t.app.program.onEditKeyDown(F3);
+             t.app.gui.pressKey(Qt::Key_F3);
          },
          false},
         {"new-after-no",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::No);
-             t.app.program.onEditKeyDown(F1);
+             t.app.gui.pressKey(Qt::Key_F1);
          },
          false},
         {"open-after-no",
@@ -108,25 +107,25 @@ TEST_F(RecoveryTest, CopyGoesWhenTheTextNeedsNoneAndStaysOnCancel)
              t.app.system.putFile(other, "other");
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::No);
              t.app.gui.fileDialogAnswers.push_back(other);
-             t.app.program.onEditKeyDown(F2);
+             t.app.gui.pressKey(Qt::Key_F2);
          },
          false},
         {"closed-with-no",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::No);
-             EXPECT_TRUE(t.app.program.onCloseQuery());
+             EXPECT_TRUE(t.app.gui.closeWindow());
          },
          false},
         {"close-cancelled",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::Cancel);
-             EXPECT_FALSE(t.app.program.onCloseQuery());
+             EXPECT_FALSE(t.app.gui.closeWindow());
          },
          true},
         {"new-cancelled",
          [](Scene& t) {
              t.app.gui.messageBoxAnswers.push_back(MessageBoxResult::Cancel);
-             t.app.program.onEditKeyDown(F1);
+             t.app.gui.pressKey(Qt::Key_F1);
          },
          true},
     };
@@ -157,12 +156,12 @@ TEST_F(RecoveryTest, YesBringsBackTheTextInsteadOfTheCommandLineFile)
 
     ASSERT_EQ(app.gui.shownMessages.size(), 1u);
     EXPECT_EQ(app.gui.shownMessages[0].text, question);
-    EXPECT_EQ(app.gui.shownMessages[0].flags, MessageBoxFlags::YesNoQuestion);
+    EXPECT_EQ(app.gui.shownMessages[0].kind, MessageBoxKinds::YesNoQuestion);
     EXPECT_EQ(app.gui.shownMessages[0].title, QStringLiteral("恢复"));
     EXPECT_EQ(app.gui.editorText(), QByteArrayView("\xe6\x81\xa2\xe5\xa4\x8d x\xff"));
     EXPECT_TRUE(app.gui.isEditorModified());
     EXPECT_EQ(app.gui.windowTitle(), QStringLiteral("Vantello"));
-    EXPECT_EQ(app.program.state().CurrentFileName, QString());
+    EXPECT_EQ(app.program.document().currentFileName(), QString());
     // This program's own copy now holds the text, and the old one is gone.
     ASSERT_EQ(copies().size(), 1);
     EXPECT_NE(copies().first(), QStringLiteral("dead.copy"));
@@ -193,10 +192,10 @@ TEST_F(RecoveryTest, TextOfAFileIsSavedBackToThatFileInItsEncoding)
     start();
 
     EXPECT_EQ(app.gui.windowTitle(), QStringLiteral("Vantello - ") + notes);
-    EXPECT_EQ(app.program.state().CurrentFileName, notes);
+    EXPECT_EQ(app.program.document().currentFileName(), notes);
     EXPECT_EQ(app.gui.dialogFileName(), notes);
 
-    app.program.onEditKeyDown(F3);
+    app.gui.pressKey(Qt::Key_F3);
 
     EXPECT_TRUE(app.gui.fileDialogRuns.empty());
     // iconv -f UTF-8 -t CP936 <<< "中文" → D6 D0 CE C4

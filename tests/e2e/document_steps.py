@@ -1,6 +1,5 @@
-"""Steps the document tests share: dialogs found by title, files waited for."""
+"""Steps the document tests share: files chosen in the file dialogs, files waited for."""
 
-import subprocess
 import time
 
 OPEN_TITLE = "请输入欲打开的文本文件名："
@@ -12,41 +11,10 @@ PROMPT_TITLE = "询问"
 FILE_BUTTON = (16, 10)
 
 
-def _tool(session, *argv):
-    result = subprocess.run(argv, env=session.env, capture_output=True, timeout=30)
-    return result.stdout.decode("utf-8", errors="replace").strip()
-
-
-def wait_for_window(session, title, timeout=20.0):
-    """The id of a visible window whose title is exactly `title`."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        for window in _tool(session, "xdotool", "search", "--onlyvisible", "--name", ".").split():
-            if _tool(session, "xdotool", "getwindowname", window) == title:
-                return window
-        time.sleep(0.1)
-    raise TimeoutError(f"no window titled {title!r} appeared")
-
-
-def window_shown(session, title):
-    for window in _tool(session, "xdotool", "search", "--onlyvisible", "--name", ".").split():
-        if _tool(session, "xdotool", "getwindowname", window) == title:
-            return True
-    return False
-
-
-def answer(session, title, key):
-    """Waits for the dialog titled `title`, focuses it and presses `key`."""
-    window = wait_for_window(session, title)
-    _tool(session, "xdotool", "windowactivate", "--sync", window)
-    session.key(key)
-    session.wait_idle()
-
-
 def choose_file(session, title, path):
     """In the file dialog titled `title`, types the path (ASCII) and confirms it."""
-    window = wait_for_window(session, title)
-    _tool(session, "xdotool", "windowactivate", "--sync", window)
+    window = session.wait_for_window(title)
+    session.run_tool("xdotool", "windowactivate", "--sync", window)
     session.key("ctrl+a")
     session.type(path)
     session.wait_idle()
@@ -68,7 +36,7 @@ def save_as_from_file_popup(session, path):
     """F5 shows the button bar; 文件 opens the file popup; its fourth item is 另存为(&L)."""
     session.key("F5")
     session.wait_idle()
-    _tool(session, "xdotool", "mousemove", "--window", session.window, *map(str, FILE_BUTTON), "click", "1")
+    session.run_tool("xdotool", "mousemove", "--window", session.window, *map(str, FILE_BUTTON), "click", "1")
     session.wait_idle()
     session.key("Down", "Down", "Down", "Down", "Return")
     choose_file(session, SAVE_AS_TITLE, path)
@@ -90,9 +58,3 @@ def wait_for_bytes(path, expected, timeout=10.0):
         if now == expected or time.monotonic() >= deadline:
             return now
         time.sleep(0.1)
-
-
-def cp936(text):
-    """The text in code page 936, as iconv writes it."""
-    return subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP936"], input=text.encode("utf-8"),
-                          check=True, capture_output=True).stdout

@@ -2,7 +2,7 @@
 
 A Session gives the program a private home folder, starts the program named by
 VANTELLO_BINARY on a private display (Xvfb with openbox), and works it the way
-a person would: keys, typed text, the clipboard, the window title and
+a person would: keys, typed text, the clipboard, window titles, dialogs and
 screenshots. Every process it starts is stopped when the session ends, whether
 the test passed or not, and also when the test runner is terminated. The
 display is started by the first session of a test file and shared by the
@@ -25,12 +25,15 @@ from keyboard import Keyboard
 
 TIMEOUT = 20.0
 POLL = 0.1
+# Put on the clipboard before a copy, so that a copy that changes nothing can be told apart.
+CLIPBOARD_SENTINEL = "clipboard-sentinel-剪贴板"
 
 _LSAN_SUPPRESSIONS = os.path.normpath(
     os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp"))
 
 
 def wait_until(check, timeout, what):
+    """Calls check until it returns something true, and returns that."""
     deadline = time.monotonic() + timeout
     while True:
         result = check()
@@ -39,6 +42,12 @@ def wait_until(check, timeout, what):
         if time.monotonic() >= deadline:
             raise TimeoutError(f"timed out after {timeout:g} s waiting for {what}")
         time.sleep(POLL)
+
+
+def cp936(text):
+    """The text in code page 936, as iconv writes it."""
+    return subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP936"], input=text.encode("utf-8"),
+                          check=True, capture_output=True).stdout
 
 
 class _SharedDisplay:
@@ -229,6 +238,32 @@ class Session:
     def title(self, window=None):
         return self._run(["xdotool", "getwindowname", window or self.window]).rstrip("\n")
 
+    def run_tool(self, *argv):
+        """Runs a desktop tool on the display; its output, stripped, whether or not it succeeded."""
+        return self._run(list(argv), check=False, timeout=30).strip()
+
+    def window_shown(self, title):
+        """Whether a visible window, of any program, has exactly this title."""
+        windows = self.run_tool("xdotool", "search", "--onlyvisible", "--name", ".").split()
+        return any(self.run_tool("xdotool", "getwindowname", window) == title for window in windows)
+
+    def wait_for_window(self, title, timeout=TIMEOUT):
+        """The id of a visible window, of any program, whose title is exactly `title`."""
+        def found():
+            for window in self.run_tool("xdotool", "search", "--onlyvisible", "--name", ".").split():
+                if self.run_tool("xdotool", "getwindowname", window) == title:
+                    return window
+            return None
+
+        return wait_until(found, timeout, f"a window titled {title!r}")
+
+    def answer(self, title, key):
+        """Waits for the dialog titled `title`, focuses it and presses `key`."""
+        window = self.wait_for_window(title)
+        self.run_tool("xdotool", "windowactivate", "--sync", window)
+        self.key(key)
+        self.wait_idle()
+
     def wait_title(self, expected, timeout=5.0):
         """Waits until the title is `expected`; returns the last title seen."""
         deadline = time.monotonic() + timeout
@@ -322,7 +357,7 @@ class Session:
                 return now
             time.sleep(POLL)
 
-    def copy_all(self, sentinel="clipboard-sentinel-剪贴板"):
+    def copy_all(self, sentinel=CLIPBOARD_SENTINEL):
         """Selects the whole text with Ctrl+A, copies it with Ctrl+C, and
         returns the clipboard's text.
 

@@ -7,10 +7,9 @@ button's face and caption, and where the text's first line is drawn.
 
 import os
 import subprocess
-import time
 import unittest
 
-from harness import Session
+from harness import Session, wait_until
 
 # The buttons' places in the client area as the form lays them out: left edge
 # and width. All are 20 pixels high.
@@ -91,14 +90,6 @@ def first_line_shift(picture, origin, at_start, largest=40):
                  if first_line(picture, origin, shift) == at_start), None)
 
 
-def wait_for(check, timeout, what):
-    deadline = time.monotonic() + timeout
-    while not check():
-        if time.monotonic() >= deadline:
-            raise TimeoutError(f"timed out after {timeout:g} s waiting for {what}")
-        time.sleep(0.1)
-
-
 class ButtonBarTest(unittest.TestCase):
     def test_f5_shows_bar_and_records_height_then_f6_restores_box(self):
         with Session("test_button_bar") as s:
@@ -117,7 +108,7 @@ class ButtonBarTest(unittest.TestCase):
             self.assertFalse(os.path.exists(settings))
 
             s.key("F5")
-            wait_for(lambda: os.path.exists(settings), 10.0, "the settings file")
+            wait_until(lambda: os.path.exists(settings), 10.0, "the settings file")
             s.wait_idle()
             with_bar = Picture(s)
             s.screenshot("button-bar", keep=True)

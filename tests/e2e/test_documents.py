@@ -4,9 +4,8 @@ import os
 import time
 import unittest
 
-from document_steps import (PROMPT_TITLE, answer, cp936, open_with_f2, read_bytes,
-                            save_as_from_file_popup, wait_for_bytes, window_shown)
-from harness import Session
+from document_steps import PROMPT_TITLE, open_with_f2, read_bytes, save_as_from_file_popup, wait_for_bytes
+from harness import Session, cp936
 
 ORIGINAL = "第一行\r\n第二行"
 
@@ -48,10 +47,10 @@ class DocumentsTest(unittest.TestCase):
             s.wait_idle()
 
             s.close_window()
-            answer(s, PROMPT_TITLE, "Escape")
+            s.answer(PROMPT_TITLE, "Escape")
             self.assertIsNone(s.program.poll(), "Cancel keeps the window open")
             s.close_window()
-            answer(s, PROMPT_TITLE, "n")
+            s.answer(PROMPT_TITLE, "n")
 
             self.assertEqual(0, s.wait_exit(), s.program_output())
             self.assertEqual(cp936(ORIGINAL), read_bytes(path))
@@ -89,9 +88,9 @@ class DocumentsTest(unittest.TestCase):
 
             self.assertEqual(cp936(ORIGINAL), read_bytes(b))
             self.assertEqual(cp936(ORIGINAL), read_bytes(a))
-            self.assertFalse(window_shown(s, PROMPT_TITLE))
+            self.assertFalse(s.window_shown(PROMPT_TITLE))
             s.close_window()
-            answer(s, PROMPT_TITLE, "n")
+            s.answer(PROMPT_TITLE, "n")
             self.assertEqual(0, s.wait_exit(), s.program_output())
 
 

@@ -3,13 +3,10 @@ it as GBK, insert the date."""
 
 import datetime
 import os
-import subprocess
-import time
 import unittest
 
-from harness import Session
+from harness import CLIPBOARD_SENTINEL, Session, cp936, wait_until
 
-SENTINEL = "clipboard-sentinel-剪贴板"
 # The middle of the "编辑" button, which the bar places at x 31..62, y 0..19 of
 # the client area.
 EDIT_BUTTON = (47, 10)
@@ -18,60 +15,25 @@ EDIT_BUTTON = (47, 10)
 EDIT_ITEMS = ["全选", "撤销", "复制", "剪切", "粘贴", "日期", "时间"]
 
 
-def wait_for(check, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = check()
-        if result:
-            return result
-        if time.monotonic() >= deadline:
-            raise TimeoutError(f"timed out after {timeout:g} s waiting for {what}")
-        time.sleep(0.1)
-
-
 def program_windows(session):
-    result = subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--pid", str(session.program.pid)],
-        env=session.env, capture_output=True, text=True, timeout=20)
-    return set(result.stdout.split())
-
-
-def focused_window(session):
-    result = subprocess.run(["xdotool", "getwindowfocus"], env=session.env,
-                            capture_output=True, text=True, timeout=20)
-    return result.stdout.strip()
+    return set(session.run_tool("xdotool", "search", "--onlyvisible", "--pid", str(session.program.pid)).split())
 
 
 def wait_dialog(session, before):
     """Waits until a window the program opened since `before` has the focus;
     returns its id."""
-    # Session.wait_window(name) cannot find a window by its title: xdotool
-    # wants the pattern last. The dialog is found as the program's new window.
-    return wait_for(lambda: (program_windows(session) - before) & {focused_window(session)},
-                    10.0, "a dialog with the focus").pop()
+    return wait_until(lambda: (program_windows(session) - before) & {session.run_tool("xdotool", "getwindowfocus")},
+                      10.0, "a dialog with the focus").pop()
 
 
 def choose_edit_item(session, item):
     """Clicks the bar's "编辑" button and chooses `item` in its popup by keyboard."""
     before = program_windows(session)
-    subprocess.run(["xdotool", "mousemove", "--window", session.window, *map(str, EDIT_BUTTON),
-                    "click", "1"], env=session.env, check=True, timeout=20)
-    wait_for(lambda: program_windows(session) - before, 10.0, "the edit popup")
+    session.run_tool("xdotool", "mousemove", "--window", session.window, *map(str, EDIT_BUTTON), "click", "1")
+    wait_until(lambda: program_windows(session) - before, 10.0, "the edit popup")
     session.key(*["Down"] * (EDIT_ITEMS.index(item) + 1), "Return")
-    wait_for(lambda: program_windows(session) <= before, 10.0, "the edit popup to close")
+    wait_until(lambda: program_windows(session) <= before, 10.0, "the edit popup to close")
     session.wait_idle()
-
-
-def copy_all(session):
-    """Selects the whole text, copies it, and returns the clipboard's text."""
-    session.set_clipboard(SENTINEL)
-    session.key("ctrl+a", "ctrl+c")
-    return session.wait_clipboard_change(SENTINEL)
-
-
-def cp936(text):
-    return subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP936"], input=text.encode("utf-8"),
-                          check=True, capture_output=True).stdout
 
 
 class EditingTest(unittest.TestCase):
@@ -86,16 +48,16 @@ class EditingTest(unittest.TestCase):
                 f.write(cp936(text))
             s.start(path)
             s.wait_window()
-            self.assertEqual(text, copy_all(s))
+            self.assertEqual(text, s.copy_all())
 
             # Moving the caret drops the selection, so the copy below needs "全选" to select again.
             s.key("ctrl+Home")
-            s.set_clipboard(SENTINEL)
+            s.set_clipboard(CLIPBOARD_SENTINEL)
             s.key("F5")
             s.wait_idle()
             choose_edit_item(s, "全选")
             choose_edit_item(s, "复制")
-            self.assertEqual(text, s.wait_clipboard_change(SENTINEL))
+            self.assertEqual(text, s.wait_clipboard_change(CLIPBOARD_SENTINEL))
             s.close_window()
             self.assertEqual(0, s.wait_exit(), s.program_output())
 
@@ -117,7 +79,7 @@ class EditingTest(unittest.TestCase):
             self.assertEqual("请输入欲保存到的文本文件名：", s.title(wait_dialog(s, before)))
             s.type(path)
             s.key("Return")
-            wait_for(lambda: os.path.exists(path), 10.0, "the saved file")
+            wait_until(lambda: os.path.exists(path), 10.0, "the saved file")
             with open(path, "rb") as f:
                 self.assertEqual(cp936(text), f.read())
             self.assertEqual("Vantello - " + path, s.wait_title("Vantello - " + path))
@@ -134,7 +96,7 @@ class EditingTest(unittest.TestCase):
             choose_edit_item(s, "日期")
             after = datetime.date.today()
             # Month and day carry no leading zeros; the day may change while the item runs.
-            self.assertIn(copy_all(s),
+            self.assertIn(s.copy_all(),
                           {f"{d.year}年{d.month}月{d.day}日" for d in (before, after)})
 
 

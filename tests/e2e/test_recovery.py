@@ -6,7 +6,7 @@ import os
 import signal
 import unittest
 
-from document_steps import PROMPT_TITLE, answer, wait_for_window, window_shown
+from document_steps import PROMPT_TITLE
 from harness import Session, wait_until
 
 RECOVERY_TITLE = "恢复"
@@ -30,22 +30,22 @@ class RecoveryTest(unittest.TestCase):
             s.program.wait(20)
 
             s.start()
-            wait_for_window(s, RECOVERY_TITLE)
+            s.wait_for_window(RECOVERY_TITLE)
             s.screenshot("recovery-question", keep=True)
-            answer(s, RECOVERY_TITLE, "Return")
+            s.answer(RECOVERY_TITLE, "Return")
             s.wait_window()
             self.assertEqual(TYPED, s.copy_all())
             self.assertEqual("Vantello", s.title())
 
             s.close_window()
-            answer(s, PROMPT_TITLE, "n")
+            s.answer(PROMPT_TITLE, "n")
             self.assertEqual(0, s.wait_exit(), s.program_output())
             self.assertEqual([], recovery_copies(s))
 
             s.start()
             s.wait_window()
             s.wait_idle()
-            self.assertFalse(window_shown(s, RECOVERY_TITLE))
+            self.assertFalse(s.window_shown(RECOVERY_TITLE))
             self.assertEqual("Vantello", s.title())
 
 

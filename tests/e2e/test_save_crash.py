@@ -16,8 +16,8 @@ import signal
 import time
 import unittest
 
-from document_steps import cp936, open_with_f2, read_bytes
-from harness import Session
+from document_steps import open_with_f2, read_bytes
+from harness import Session, cp936
 
 ROUNDS = 50
 # Large enough that a save takes a noticeable time, so kills often land inside one.

@@ -4,20 +4,7 @@ import os
 import subprocess
 import unittest
 
-from harness import Session
-
-SENTINEL = "clipboard-sentinel-剪贴板"
-
-
-def copy_all(session):
-    """Selects the whole text, copies it, and returns the clipboard's text.
-
-    With nothing selected a copy may leave the clipboard alone, so the
-    sentinel comes back for an empty text.
-    """
-    session.set_clipboard(SENTINEL)
-    session.key("ctrl+a", "ctrl+c")
-    return session.wait_clipboard_change(SENTINEL)
+from harness import CLIPBOARD_SENTINEL, Session
 
 
 class StartupTest(unittest.TestCase):
@@ -47,7 +34,7 @@ class StartupTest(unittest.TestCase):
             s.wait_window()
             self.assertEqual("Vantello - " + path, s.wait_title("Vantello - " + path))
             s.screenshot("gbk-file-with-chinese-path", keep=True)
-            self.assertEqual(expected, copy_all(s))
+            self.assertEqual(expected, s.copy_all())
             s.close_window()
             self.assertEqual(0, s.wait_exit(), s.program_output())
 
@@ -57,11 +44,11 @@ class StartupTest(unittest.TestCase):
             s.start(path)
             s.wait_window()
             self.assertEqual("Vantello - " + path, s.wait_title("Vantello - " + path))
-            self.assertIn(copy_all(s), (SENTINEL, ""))
+            self.assertIn(s.copy_all(), (CLIPBOARD_SENTINEL, ""))
             # Typing at the caret and copying everything gives back exactly the
             # typed text only if the editor held nothing before it.
             s.type("空白abc")
-            self.assertEqual("空白abc", copy_all(s))
+            self.assertEqual("空白abc", s.copy_all())
             self.assertFalse(os.path.exists(path))
 
 

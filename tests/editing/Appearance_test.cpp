@@ -1,8 +1,6 @@
-#include "editing/Appearance.h"
-
+#include "document/GbkCodec.h"
 #include "platform/FormNames.h"
-#include "platform/fake/FakeGuiRuntime.h"
-#include "platform/fake/FakeSystemServices.h"
+#include "tests/ProgramOnFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,30 +28,18 @@ std::string describe(Colour colour)
     return QStringLiteral("rgb(%1,%2,%3)").arg(colour.red).arg(colour.green).arg(colour.blue).toStdString();
 }
 
-std::vector<std::string> describe(const std::vector<FakeSystemServices::SettingsWrite>& writes)
-{
-    std::vector<std::string> result;
-    for (const FakeSystemServices::SettingsWrite& write : writes)
-        result.push_back((write.section + "/" + write.key + "=" + write.value).toStdString());
-    return result;
-}
-
 const FontSpec presetFont{0, true, true, true, true, 20, QStringLiteral("黑体")};
 const Colour presetColour{10, 20, 30};
 
 // A window whose look differs from every value the rows hand in, so that any change shows.
-struct Window {
+struct Window : ProgramOnFakes {
     Window()
     {
+        gui.showWindow();
         gui.font = presetFont;
         gui.textColour = presetColour;
         gui.typeText(QStringLiteral("一行很长的文本"));
     }
-
-    FakeGuiRuntime gui;
-    FakeSystemServices system;
-    PlatformServices platform{gui, system};
-    Appearance appearance{platform};
 };
 
 struct FontRow {
@@ -76,7 +62,7 @@ TEST(AppearanceTest, FontDialogSetsTheFontButNeverTheColour)
         Window window;
         window.gui.fontDialogAnswers.push_back(row.answer);
 
-        window.appearance.ChooseFont();
+        window.gui.pressKey(Qt::Key_F4);
 
         EXPECT_EQ(window.gui.fontDialogRuns, 1);
         EXPECT_EQ(describe(window.gui.font), describe(row.fontAfter));
@@ -101,7 +87,8 @@ TEST(AppearanceTest, ColourPickerSetsTheTextColour)
         Window window;
         window.gui.colourPickerAnswers.push_back(row.answer);
 
-        window.appearance.OpenColourPicker();
+        window.showButtonBar();
+        window.gui.clickButton(Form::按钮8);
 
         EXPECT_EQ(describe(window.gui.textColour), describe(row.colourAfter));
         EXPECT_EQ(describe(window.gui.font), describe(presetFont));
@@ -127,12 +114,13 @@ TEST(AppearanceTest, WrapMenuOnlyAfterTheWarningIsAnsweredYes)
         window.gui.mouse = QPoint(100, 200);
         window.gui.messageBoxAnswers.push_back(row.answer);
 
-        window.appearance.ShowWrapMenu();
+        window.showButtonBar();
+        window.gui.clickButton(Form::按钮3);
 
         ASSERT_EQ(window.gui.shownMessages.size(), 1u);
         const FakeGuiRuntime::ShownMessage& warning = window.gui.shownMessages.front();
         EXPECT_EQ(warning.text.toStdString(), "更改自动换行会删除所有文本，是否继续？");
-        EXPECT_EQ(warning.flags, 52);
+        EXPECT_EQ(warning.kind, MessageBoxKinds::YesNoExclamation);
         EXPECT_EQ(warning.title.toStdString(), "警告:");
         if (row.popupShown) {
             ASSERT_EQ(window.gui.popupsShown.size(), 1u);
@@ -147,45 +135,45 @@ TEST(AppearanceTest, WrapMenuOnlyAfterTheWarningIsAnsweredYes)
     }
 }
 
-using WrapItem = void (Appearance::*)();
-constexpr WrapItem autoWrap = &Appearance::OnAutoWrapItem;
-constexpr WrapItem cancelAutoWrap = &Appearance::OnCancelAutoWrapItem;
+const QString autoWrap = QStringLiteral("自动换行");
+const QString cancelAutoWrap = QStringLiteral("取消自动换行");
 
 struct WrapRow {
     const char* name;
     const char* flagBefore;
     ScrollBarMode modeBefore;
-    std::vector<WrapItem> items;
+    std::vector<QString> items;
     ScrollBarMode modeAfter;
     const char* flagAfter;
-    std::vector<std::string> settingsWrites;
+    int settingsWrites;
 };
 
 TEST(AppearanceTest, WrapItemsDoWhatTheirNamesSayAndKeepTheText)
 {
     using enum ScrollBarMode;
-    const std::vector<std::string> oneWrite{"自动换行/现行状态="};
     const WrapRow rows[] = {
-        {"auto-wrap-item-did-the-opposite-of-its-name", "", Both, {autoWrap}, VerticalOnly, "1", oneWrite},
-        {"cancel-item-did-the-opposite-of-its-name", "1", VerticalOnly, {cancelAutoWrap}, Both, "", {}},
-        {"cancel-at-start", "", VerticalOnly, {cancelAutoWrap}, Both, "", {}},
-        {"auto-wrap-twice-second-does-nothing", "", Both, {autoWrap, autoWrap}, VerticalOnly, "1", oneWrite},
-        {"auto-wrap-ignored-while-flag-set", "1", Both, {autoWrap}, Both, "1", {}},
-        {"auto-wrap-again-after-cancel", "", Both, {autoWrap, cancelAutoWrap, autoWrap}, VerticalOnly, "1",
-         {oneWrite[0], oneWrite[0]}},
+        {"auto-wrap-item-did-the-opposite-of-its-name", "", Both, {autoWrap}, VerticalOnly, "1", 1},
+        {"cancel-item-did-the-opposite-of-its-name", "1", VerticalOnly, {cancelAutoWrap}, Both, "", 0},
+        {"cancel-at-start", "", VerticalOnly, {cancelAutoWrap}, Both, "", 0},
+        {"auto-wrap-twice-second-does-nothing", "", Both, {autoWrap, autoWrap}, VerticalOnly, "1", 1},
+        {"auto-wrap-ignored-while-flag-set", "1", Both, {autoWrap}, Both, "1", 0},
+        {"auto-wrap-again-after-cancel", "", Both, {autoWrap, cancelAutoWrap, autoWrap}, VerticalOnly, "1", 2},
     };
+    // The item records the state before the change, which is always "".
+    const QByteArray recorded = GbkCodec::toGbk(QStringLiteral("[自动换行]\r\n现行状态=\r\n"));
     for (const WrapRow& row : rows) {
         SCOPED_TRACE(row.name);
         Window window;
         window.gui.setFieldText(Form::编辑框3, QString::fromUtf8(row.flagBefore));
         window.gui.scrollBarMode = row.modeBefore;
 
-        for (const WrapItem item : row.items)
-            (window.appearance.*item)();
+        for (const QString& item : row.items)
+            window.gui.chooseMenuItem(item);
 
         EXPECT_EQ(window.gui.scrollBarMode, row.modeAfter);
         EXPECT_EQ(window.gui.fieldText(Form::编辑框3).toStdString(), row.flagAfter);
-        EXPECT_EQ(describe(window.system.settingsWrites), row.settingsWrites);
+        EXPECT_EQ(window.system.settingsFileWrites, row.settingsWrites);
+        EXPECT_EQ(window.system.settingsFile, row.settingsWrites > 0 ? recorded : QByteArray());
         EXPECT_EQ(window.gui.editorString().toStdString(), "一行很长的文本");
     }
 }

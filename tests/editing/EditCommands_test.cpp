@@ -1,7 +1,5 @@
-#include "editing/EditCommands.h"
-
-#include "platform/fake/FakeGuiRuntime.h"
-#include "platform/fake/FakeSystemServices.h"
+#include "document/GbkCodec.h"
+#include "tests/ProgramOnFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +8,9 @@
 
 namespace {
 
-// Loads marked text into the edit box: "[" and "]" enclose the selection, or "|" marks the caret.
-void loadMarkedText(FakeGuiRuntime& gui, const char* marked)
+// Opens a file holding the marked text and selects as marked: "[" and "]" enclose the selection, or
+// "|" marks the caret.
+void openMarkedText(ProgramOnFakes& app, const char* marked)
 {
     QByteArray utf8(marked);
     qsizetype start = utf8.indexOf('[');
@@ -24,55 +23,15 @@ void loadMarkedText(FakeGuiRuntime& gui, const char* marked)
         start = end = utf8.indexOf('|');
         utf8.remove(start, 1);
     }
-    gui.beginEditorLoad(utf8.size());
-    gui.appendEditorText(utf8);
-    gui.endEditorLoad();
-    gui.select(start, end);
-}
-
-using Command = void (EditCommands::*)();
-
-struct EditRow {
-    const char* name;
-    const char* before;
-    const char* clipboardBefore;
-    std::vector<Command> commands;
-    const char* after;
-    const char* clipboardAfter;
-};
-
-TEST(EditCommandsTest, ClipboardAndUndoActOnTheEditBox)
-{
-    const EditRow rows[] = {
-        {"select-all-then-copy", "甲|乙丙", "", {&EditCommands::SelectAll, &EditCommands::Copy}, "甲乙丙",
-         "甲乙丙"},
-        {"cut-moves-selection", "甲[乙]丙", "", {&EditCommands::Cut}, "甲丙", "乙"},
-        {"paste-at-caret", "甲|丙", "乙", {&EditCommands::Paste}, "甲乙丙", "乙"},
-        {"paste-replaces-selection", "甲[x]丙", "乙", {&EditCommands::Paste}, "甲乙丙", "乙"},
-        {"undo-reverts-last-edit", "甲[乙]丙", "", {&EditCommands::Cut, &EditCommands::Undo}, "甲乙丙", "乙"},
-    };
-    for (const EditRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        FakeGuiRuntime gui;
-        FakeSystemServices system;
-        PlatformServices platform{gui, system};
-        EditCommands commands(platform);
-        loadMarkedText(gui, row.before);
-        gui.clipboard = QString::fromUtf8(row.clipboardBefore);
-
-        for (const Command command : row.commands)
-            (commands.*command)();
-
-        EXPECT_EQ(gui.editorString().toStdString(), row.after);
-        EXPECT_EQ(gui.clipboard.toStdString(), row.clipboardAfter);
-    }
+    app.open(app.file(QStringLiteral("marked.txt"), GbkCodec::toGbk(QString::fromUtf8(utf8))));
+    app.gui.select(start, end);
 }
 
 struct StampRow {
     const char* name;
     QDateTime now;
     const char* before;
-    Command command;
+    QString item;
     const char* after;
 };
 
@@ -81,30 +40,28 @@ TEST(EditCommandsTest, DateAndTimeReplaceTheSelectionOrGoInAtTheCaret)
     const QDate day(2026, 12, 15);
     const QTime time(17, 5, 3);
     const StampRow rows[] = {
-        {"date-replaces-selection", {day, time}, "今天是[明天]。", &EditCommands::InsertDate,
+        {"date-replaces-selection", {day, time}, "今天是[明天]。", "日期",
          "今天是2026年12月15日。"},
-        {"date-at-caret-keeps-the-rest", {day, time}, "甲|乙", &EditCommands::InsertDate, "甲2026年12月15日乙"},
-        {"date-month-and-day-without-leading-zeros", {QDate(2026, 1, 5), time}, "|", &EditCommands::InsertDate,
+        {"date-at-caret-keeps-the-rest", {day, time}, "甲|乙", "日期", "甲2026年12月15日乙"},
+        {"date-month-and-day-without-leading-zeros", {QDate(2026, 1, 5), time}, "|", "日期",
          "2026年1月5日"},
-        {"time-at-caret-keeps-the-rest", {day, time}, "开始|结束", &EditCommands::InsertTime, "开始17:05:03结束"},
-        {"time-replaces-selection", {day, time}, "[12:00:00]", &EditCommands::InsertTime, "17:05:03"},
-        {"time-single-digits-padded", {day, QTime(9, 5, 3)}, "|", &EditCommands::InsertTime, "09:05:03"},
-        {"time-midnight", {day, QTime(0, 0)}, "|", &EditCommands::InsertTime, "00:00:00"},
-        {"time-on-24-hour-clock", {day, QTime(23, 59, 59)}, "|", &EditCommands::InsertTime, "23:59:59"},
+        {"time-at-caret-keeps-the-rest", {day, time}, "开始|结束", "时间", "开始17:05:03结束"},
+        {"time-replaces-selection", {day, time}, "[12:00:00]", "时间", "17:05:03"},
+        {"time-single-digits-padded", {day, QTime(9, 5, 3)}, "|", "时间", "09:05:03"},
+        {"time-midnight", {day, QTime(0, 0)}, "|", "时间", "00:00:00"},
+        {"time-on-24-hour-clock", {day, QTime(23, 59, 59)}, "|", "时间", "23:59:59"},
     };
     for (const StampRow& row : rows) {
         SCOPED_TRACE(row.name);
-        FakeGuiRuntime gui;
-        FakeSystemServices system;
-        system.now = row.now;
-        PlatformServices platform{gui, system};
-        EditCommands commands(platform);
-        loadMarkedText(gui, row.before);
+        ProgramOnFakes app;
+        app.gui.showWindow();
+        app.system.now = row.now;
+        openMarkedText(app, row.before);
 
-        (commands.*row.command)();
+        app.gui.chooseMenuItem(row.item);
 
-        EXPECT_EQ(gui.editorString().toStdString(), row.after);
-        EXPECT_TRUE(gui.isEditorModified());
+        EXPECT_EQ(app.gui.editorString().toStdString(), row.after);
+        EXPECT_TRUE(app.gui.isEditorModified());
     }
 }
 

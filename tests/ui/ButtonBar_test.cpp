@@ -1,25 +1,14 @@
-#include "app/Program.h"
 #include "document/GbkCodec.h"
-#include "platform/FormLayout.h"
-#include "platform/fake/FakeGuiRuntime.h"
-#include "platform/fake/FakeSystemServices.h"
+#include "platform/FormNames.h"
+#include "tests/ProgramOnFakes.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int F5 = 116, F6 = 117;
 
-struct StartedProgram {
-    StartedProgram()
-    {
-        program.onMainWindowCreated();
-        program.onMainWindowResized();
-    }
-    FakeGuiRuntime gui;
-    FakeSystemServices system;
-    PlatformServices platform{gui, system};
-    Program program{platform};
+struct StartedProgram : ProgramOnFakes {
+    StartedProgram() { gui.showWindow(); }
 };
 
 struct BarCase {
@@ -39,65 +28,60 @@ const QByteArray heightSaved = GbkCodec::toGbk(QStringLiteral("[窗口大小]\r\
 TEST(ButtonBar, ShowAndHideFollowTheBarField)
 {
     const std::vector<BarCase> cases{
-        {"f5-shows-bar-and-saves-height", [](StartedProgram& app) { app.program.onEditKeyDown(F5); }, true,
+        {"f5-shows-bar-and-saves-height", [](StartedProgram& app) { app.gui.pressKey(Qt::Key_F5); }, true,
          boxBelowBar, QString(), heightSaved},
         {"f5-twice-second-only-reshows",
          [](StartedProgram& app) {
-             app.program.onEditKeyDown(F5);
+             app.gui.pressKey(Qt::Key_F5);
              app.gui.outerHeight = 600;
-             app.program.onEditKeyDown(F5);
+             app.gui.pressKey(Qt::Key_F5);
          },
          true, boxBelowBar, QString(), heightSaved},
-        {"f6-at-start-only-hides", [](StartedProgram& app) { app.program.onEditKeyDown(F6); }, false, fullBox,
+        {"f6-at-start-only-hides", [](StartedProgram& app) { app.gui.pressKey(Qt::Key_F6); }, false, fullBox,
          QStringLiteral("1"), {}},
         // The client area of a 463-pixel-high window whose frame takes the 31 pixels F5 allows for.
         {"f5-then-f6-restores-saved-height",
          [](StartedProgram& app) {
-             app.gui.client = QSize(417, 432);
-             app.program.onEditKeyDown(F5);
-             app.program.onEditKeyDown(F6);
+             app.gui.resizeTo(QSize(417, 432), 463);
+             app.gui.pressKey(Qt::Key_F5);
+             app.gui.pressKey(Qt::Key_F6);
          },
          false, QRect(1, 0, 417, 432), QStringLiteral("1"), heightSaved},
         // F5 in a tall window that was then made smaller once pushed the last lines out of the window.
         {"saved-height-taller-than-the-window-gives-client-height",
          [](StartedProgram& app) {
-             app.gui.client = QSize(417, 800);
-             app.gui.outerHeight = 839;
-             app.program.onMainWindowResized();
-             app.program.onEditKeyDown(F5);
-             app.gui.client = QSize(417, 300);
-             app.gui.outerHeight = 339;
-             app.program.onMainWindowResized();
-             app.program.onEditKeyDown(F6);
+             app.gui.resizeTo(QSize(417, 800), 839);
+             app.gui.pressKey(Qt::Key_F5);
+             app.gui.resizeTo(QSize(417, 300), 339);
+             app.gui.pressKey(Qt::Key_F6);
          },
          false, QRect(1, 0, 417, 300), QStringLiteral("1"),
          GbkCodec::toGbk(QStringLiteral("[窗口大小]\r\n现行状态=808\r\n"))},
         {"saved-height-removed-by-hand-gives-client-height",
          [](StartedProgram& app) {
-             app.program.onEditKeyDown(F5);
+             app.gui.pressKey(Qt::Key_F5);
              app.system.settingsFile.clear();
-             app.program.onEditKeyDown(F6);
+             app.gui.pressKey(Qt::Key_F6);
          },
          false, QRect(1, 0, 417, 424), QStringLiteral("1"), {}},
         {"saved-height-not-a-number-gives-client-height",
          [](StartedProgram& app) {
-             app.program.onEditKeyDown(F5);
+             app.gui.pressKey(Qt::Key_F5);
              app.system.settingsFile = GbkCodec::toGbk(QStringLiteral("[窗口大小]\r\n现行状态=1e999\r\n"));
-             app.program.onEditKeyDown(F6);
+             app.gui.pressKey(Qt::Key_F6);
          },
          false, QRect(1, 0, 417, 424), QStringLiteral("1"), GbkCodec::toGbk(QStringLiteral("[窗口大小]\r\n现行状态=1e999\r\n"))},
         {"settings-unwritable-f6-still-shows-text",
          [](StartedProgram& app) {
              app.system.settingsWritable = false;
-             app.program.onEditKeyDown(F5);
-             app.program.onEditKeyDown(F6);
+             app.gui.pressKey(Qt::Key_F5);
+             app.gui.pressKey(Qt::Key_F6);
          },
          false, QRect(1, 0, 417, 424), QStringLiteral("1"), {}},
         {"resize-with-bar-shown-keeps-box-inside-window",
          [](StartedProgram& app) {
-             app.program.onEditKeyDown(F5);
-             app.gui.client = QSize(500, 600);
-             app.program.onMainWindowResized();
+             app.gui.pressKey(Qt::Key_F5);
+             app.gui.resizeTo(QSize(500, 600), 639);
          },
          true, QRect(1, 17, 500, 583), QString(), heightSaved},
     };
@@ -105,7 +89,7 @@ TEST(ButtonBar, ShowAndHideFollowTheBarField)
         SCOPED_TRACE(row.name);
         StartedProgram app;
         row.steps(app);
-        for (const QString& button : FormLayout::barButtonsInToggleOrder)
+        for (const QString& button : {Form::按钮1, Form::按钮9, Form::按钮8, Form::按钮3, Form::按钮2, Form::按钮5, Form::按钮4})
             EXPECT_EQ(app.gui.isControlVisible(button), row.buttonsVisible) << qPrintable(button);
         EXPECT_EQ(app.gui.controlGeometry(Form::编辑框1), row.editBox);
         EXPECT_EQ(app.gui.fieldText(Form::编辑框4), row.barField);
@@ -117,8 +101,7 @@ TEST(WindowLayout, EditBoxTakesClientSizeAtItsFormPosition)
 {
     StartedProgram app;
     EXPECT_EQ(app.gui.controlGeometry(Form::编辑框1), fullBox);
-    app.gui.client = QSize(300, 200);
-    app.program.onMainWindowResized();
+    app.gui.resizeTo(QSize(300, 200), 239);
     EXPECT_EQ(app.gui.controlGeometry(Form::编辑框1), QRect(1, -2, 300, 200));
 }
 } // namespace

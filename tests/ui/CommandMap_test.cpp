@@ -1,25 +1,261 @@
-#include "app/Program.h"
+#include "document/GbkCodec.h"
 #include "platform/FormNames.h"
-#include "platform/fake/FakeGuiRuntime.h"
-#include "platform/fake/FakeSystemServices.h"
+#include "tests/ProgramOnFakes.h"
 #include "ui/CommandMap.h"
 #include "ui/PopupMenus.h"
 
+#include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
-struct StartedProgram {
-    StartedProgram() { program.onMainWindowCreated(); }
-    FakeGuiRuntime gui;
-    FakeSystemServices system;
-    PlatformServices platform{gui, system};
-    Program program{platform};
+
+const QString bar[]{Form::按钮1, Form::按钮9, Form::按钮8, Form::按钮3, Form::按钮2, Form::按钮5, Form::按钮4};
+
+QString joined(const std::vector<QString>& parts)
+{
+    return QStringList(parts.begin(), parts.end()).join(QStringLiteral(" / "));
+}
+
+// What the user sees of the window and of the files in the private folder. The text shows the caret
+// as "|", or the selection in brackets; paths are shown without the private folder.
+std::map<std::string, std::string> screen(ProgramOnFakes& app)
+{
+    const QDir folder(app.system.pathOf(QString()));
+    std::map<std::string, QString> seen;
+    const QByteArrayView utf8 = app.gui.editorText();
+    const qsizetype start = app.gui.selectionStart();
+    const qsizetype end = app.gui.caret();
+    const QString head = QString::fromUtf8(utf8.first(start));
+    const QString tail = QString::fromUtf8(utf8.sliced(end));
+    seen["text"] = start == end ? head + QLatin1Char('|') + tail
+                                : head + QLatin1Char('[') + QString::fromUtf8(utf8.sliced(start, end - start))
+                                      + QLatin1Char(']') + tail;
+    seen["title"] = app.gui.windowTitle().remove(folder.path() + QLatin1Char('/'));
+    seen["clipboard"] = app.gui.clipboard;
+    int buttonsShown = 0;
+    for (const QString& button : bar)
+        buttonsShown += app.gui.isControlVisible(button) ? 1 : 0;
+    seen["bar"] = buttonsShown == 0 ? QStringLiteral("hidden") : QStringLiteral("%1 buttons shown").arg(buttonsShown);
+    const QRect box = app.gui.controlGeometry(Form::编辑框1);
+    seen["edit box"] = QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    seen["wrap"] = app.gui.scrollBarMode == ScrollBarMode::VerticalOnly ? QStringLiteral("on") : QStringLiteral("off");
+    seen["font"] = QStringLiteral("%1 %2").arg(app.gui.font.name).arg(app.gui.font.size);
+    const Colour colour = app.gui.textColour;
+    seen["colour"] = QStringLiteral("%1,%2,%3").arg(colour.red).arg(colour.green).arg(colour.blue);
+    std::vector<QString> parts;
+    for (const FakeGuiRuntime::ShownMessage& message : app.gui.shownMessages)
+        parts.push_back(message.title);
+    seen["messages"] = joined(parts);
+    parts.clear();
+    for (const FakeGuiRuntime::FileDialogRun& run : app.gui.fileDialogRuns)
+        parts.push_back(run.title);
+    parts.insert(parts.end(), app.gui.fontDialogRuns, QStringLiteral("font dialog"));
+    parts.insert(parts.end(), app.gui.colourPickerRuns, QStringLiteral("colour picker"));
+    seen["dialogs"] = joined(parts);
+    parts.clear();
+    for (const FakeGuiRuntime::PopupShown& popup : app.gui.popupsShown) {
+        static const std::map<Popup, QString> names{{Popup::File, QStringLiteral("file")},
+            {Popup::Edit, QStringLiteral("edit")}, {Popup::Help, QStringLiteral("help")},
+            {Popup::Wrap, QStringLiteral("wrap")}};
+        parts.push_back(QStringLiteral("%1 at %2,%3").arg(names.at(popup.popup)).arg(popup.at.x()).arg(popup.at.y()));
+    }
+    seen["popups"] = joined(parts);
+    seen["print"] = joined(app.gui.printLog);
+    seen["window"] = app.gui.closed ? QStringLiteral("closed") : QStringLiteral("open");
+    for (const QString& name : folder.entryList({QStringLiteral("*.txt")}, QDir::Files))
+        seen["file " + name.toStdString()] = GbkCodec::fromGbk(app.system.fileBytes(folder.filePath(name)));
+    std::map<std::string, std::string> result;
+    for (const auto& [key, value] : seen)
+        result[key] = value.toStdString();
+    return result;
+}
+
+// What changed on screen, as "what: how it looks now".
+std::vector<std::string> changes(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after)
+{
+    std::vector<std::string> changed;
+    for (const auto& [key, value] : after) {
+        const auto old = before.find(key);
+        if (old == before.end() || old->second != value)
+            changed.push_back(key + ": " + value);
+    }
+    return changed;
+}
+
+using Step = std::function<void(ProgramOnFakes&)>;
+
+struct BindingRow {
+    const char* name;
+    Trigger trigger;
+    // Brings the window to where the command shows what it does; nothing for most rows.
+    Step prepare;
+    // Queues the answers to what the command asks.
+    Step answer;
+    std::vector<std::string> seen;
 };
+
+void run(ProgramOnFakes& app, const Trigger& trigger)
+{
+    switch (trigger.kind) {
+    case Trigger::Kind::Key:
+        app.gui.pressKey(trigger.key);
+        break;
+    case Trigger::Kind::Button:
+        app.gui.clickButton(trigger.name);
+        break;
+    case Trigger::Kind::MenuItem:
+        app.gui.chooseMenuItem(trigger.name);
+        break;
+    }
+}
+
+void noStep(ProgramOnFakes&) {}
+
+Step messageAnswers(std::vector<MessageBoxResult> answers)
+{
+    return [answers](ProgramOnFakes& app) { app.gui.messageBoxAnswers.assign(answers.begin(), answers.end()); };
+}
+
+void dropEditsThenCancelOpen(ProgramOnFakes& app)
+{
+    app.gui.messageBoxAnswers = {MessageBoxResult::No};
+    app.gui.fileDialogAnswers = {std::nullopt};
+}
+
+void answerFontDialog(ProgramOnFakes& app)
+{
+    FontSpec font;
+    font.name = QStringLiteral("黑体");
+    font.size = 20;
+    app.gui.fontDialogAnswers = {FontChoice{font, Colour{}}};
+}
+
+// The program started, a.txt ("甲丙") opened, the bar shown, "乙" typed between the two and selected;
+// the mouse rests at (100, 50).
+void prepareScene(ProgramOnFakes& app)
+{
+    app.gui.showWindow();
+    app.open(app.file(QStringLiteral("a.txt"), GbkCodec::toGbk(QStringLiteral("甲丙"))));
+    app.showButtonBar();
+    const qsizetype afterFirst = QStringLiteral("甲").toUtf8().size();
+    app.gui.select(afterFirst, afterFirst);
+    app.gui.typeText(QStringLiteral("乙"));
+    app.gui.select(afterFirst, afterFirst + QStringLiteral("乙").toUtf8().size());
+    app.gui.clipboard = QStringLiteral("剪贴板");
+    app.gui.mouse = QPoint(100, 50);
+    app.gui.fileDialogRuns.clear();
+}
+
+std::vector<BindingRow> bindingRows()
+{
+    using T = Trigger;
+    using R = MessageBoxResult;
+    const std::vector<std::string> droppedForNew{"messages: 询问", "text: |"};
+    const std::vector<std::string> openAsked{"dialogs: 请输入欲打开的文本文件名：", "messages: 询问"};
+    const std::vector<std::string> savedInPlace{"file a.txt: 甲乙丙"};
+    const std::vector<std::string> fontChosen{"dialogs: font dialog", "font: 黑体 20"};
+    return {
+        {"f1-new", T::Key(Qt::Key_F1), noStep, messageAnswers({R::No}), droppedForNew},
+        {"f2-open", T::Key(Qt::Key_F2), noStep, dropEditsThenCancelOpen, openAsked},
+        {"f3-save", T::Key(Qt::Key_F3), noStep, noStep, savedInPlace},
+        {"f4-font", T::Key(Qt::Key_F4), noStep, answerFontDialog, fontChosen},
+        {"f5-shows-the-bar", T::Key(Qt::Key_F5), [](ProgramOnFakes& app) { app.gui.pressKey(Qt::Key_F6); }, noStep,
+         {"bar: 7 buttons shown", "edit box: 1,17 417x407"}},
+        {"f6-hides-the-bar", T::Key(Qt::Key_F6), noStep, noStep, {"bar: hidden", "edit box: 1,0 417x424"}},
+
+        {"file-button", T::Button(Form::按钮1), noStep, noStep, {"popups: file at 100,60"}},
+        {"edit-button", T::Button(Form::按钮9), noStep, noStep, {"popups: edit at 100,60"}},
+        {"help-button", T::Button(Form::按钮4), noStep, noStep, {"popups: help at 110,60"}},
+        {"format-button", T::Button(Form::按钮3), noStep, messageAnswers({R::Yes}),
+         {"messages: 警告:", "popups: wrap at 110,60"}},
+        {"font-button", T::Button(Form::按钮2), noStep, answerFontDialog, fontChosen},
+        {"colour-button", T::Button(Form::按钮8), noStep,
+         [](ProgramOnFakes& app) { app.gui.colourPickerAnswers = {Colour{1, 2, 3}}; },
+         {"colour: 1,2,3", "dialogs: colour picker"}},
+        {"association-button", T::Button(Form::按钮5), noStep, messageAnswers({R::No}), {"messages: 提示"}},
+
+        {"new-item", T::MenuItem("新建(&X)"), noStep, messageAnswers({R::No}), droppedForNew},
+        {"open-item", T::MenuItem("打开(&D)"), noStep, dropEditsThenCancelOpen, openAsked},
+        {"save-item", T::MenuItem("保存(&B)"), noStep, noStep, savedInPlace},
+        {"save-as-item", T::MenuItem("另存为(&L)"), noStep,
+         [](ProgramOnFakes& app) { app.gui.fileDialogAnswers = {app.system.pathOf(QStringLiteral("b.txt"))}; },
+         {"dialogs: 请输入欲另存到的文本文件名：", "file b.txt: 甲乙丙", "title: Vantello - b.txt"}},
+        {"print-item", T::MenuItem("打印(&Y)"), noStep, [](ProgramOnFakes& app) { app.gui.printDialogAnswers = {true}; },
+         {"print: printed:甲乙丙"}},
+        {"print-preview-item", T::MenuItem("打印预览(&L)"), noStep, noStep, {"print: preview:甲乙丙"}},
+        {"quit-item", T::MenuItem("退出"), noStep, messageAnswers({R::No}), {"messages: 询问", "window: closed"}},
+
+        {"select-all-item", T::MenuItem("全选"), noStep, noStep, {"text: [甲乙丙]"}},
+        {"undo-item", T::MenuItem("撤销"), noStep, noStep, {"text: |甲丙"}},
+        {"copy-item", T::MenuItem("复制"), noStep, noStep, {"clipboard: 乙"}},
+        {"cut-item", T::MenuItem("剪切"), noStep, noStep, {"clipboard: 乙", "text: 甲|丙"}},
+        {"paste-item", T::MenuItem("粘贴"), noStep, noStep, {"text: 甲剪贴板|丙"}},
+        {"date-item", T::MenuItem("日期"), noStep, noStep, {"text: 甲2026年12月15日|丙"}},
+        {"time-item", T::MenuItem("时间"), noStep, noStep, {"text: 甲17:05:03|丙"}},
+
+        {"usage-item", T::MenuItem("帮助"), noStep, messageAnswers({R::Ok}), {"messages: 使用方法"}},
+        {"about-item", T::MenuItem("关于"), noStep, messageAnswers({R::No}), {"messages: 关于"}},
+
+        {"wrap-item", T::MenuItem("自动换行"), [](ProgramOnFakes& app) { app.gui.chooseMenuItem("取消自动换行"); },
+         noStep, {"wrap: on"}},
+        {"no-wrap-item", T::MenuItem("取消自动换行"), noStep, noStep, {"wrap: off"}},
+    };
+}
+
+// Every key, button and popup item, driven as the user drives it, does what its name says: a binding
+// swapped in the command map, or one missing, shows here.
+TEST(CommandMap, EachBindingDoesWhatTheUserAskedFor)
+{
+    for (const BindingRow& row : bindingRows()) {
+        SCOPED_TRACE(row.name);
+        ProgramOnFakes app;
+        prepareScene(app);
+        row.prepare(app);
+        app.gui.shownMessages.clear();
+        const auto before = screen(app);
+        row.answer(app);
+
+        run(app, row.trigger);
+
+        EXPECT_EQ(changes(before, screen(app)), row.seen);
+        EXPECT_TRUE(app.gui.messageBoxAnswers.empty() && app.gui.fileDialogAnswers.empty()
+                    && app.gui.fontDialogAnswers.empty() && app.gui.colourPickerAnswers.empty()
+                    && app.gui.printDialogAnswers.empty())
+            << "an answer was queued for a question that never came";
+    }
+}
+
+TEST(CommandMap, TheTableAboveDrivesEveryKeyButtonAndItem)
+{
+    std::set<std::pair<int, QString>> driven;
+    for (const BindingRow& row : bindingRows())
+        driven.insert({row.trigger.key, row.trigger.name});
+    std::set<std::pair<int, QString>> bound;
+    for (const Binding& binding : CommandMap::bindings())
+        bound.insert({binding.trigger.key, binding.trigger.name});
+    for (const ControlLayout& control : FormLayout::mainWindow().controls) {
+        if (control.kind == ControlKind::Button)
+            bound.insert({Qt::Key_unknown, control.name});
+    }
+    for (const PopupMenu& popup : PopupMenus::all()) {
+        for (const QString& item : popup.items) {
+            if (!item.isEmpty())
+                bound.insert({Qt::Key_unknown, item});
+        }
+    }
+    EXPECT_EQ(driven, bound);
+}
 
 TEST(CommandMap, EveryPopupItemIsBoundExactlyOnce)
 {
-    for (Popup popup : PopupMenus::all()) {
-        for (const QString& item : PopupMenus::items(popup)) {
+    for (const PopupMenu& popup : PopupMenus::all()) {
+        for (const QString& item : popup.items) {
             if (item.isEmpty())
                 continue;
             int bindings = 0;
@@ -30,41 +266,16 @@ TEST(CommandMap, EveryPopupItemIsBoundExactlyOnce)
     }
 }
 
-struct PopupButtonCase {
-    const char* name;
-    QString button;
-    Popup popup;
-    QPoint expectedAt;
-};
-
-TEST(CommandMap, BarButtonsOpenTheirPopupsNextToTheMouse)
+TEST(CommandMap, OtherKeysRunNothing)
 {
-    const std::vector<PopupButtonCase> cases{
-        {"file", Form::按钮1, Popup::File, {100, 60}},
-        {"edit", Form::按钮9, Popup::Edit, {100, 60}},
-        {"help-ten-to-the-right", Form::按钮4, Popup::Help, {110, 60}},
-    };
-    for (const PopupButtonCase& row : cases) {
-        SCOPED_TRACE(row.name);
-        StartedProgram app;
-        app.gui.mouse = QPoint(100, 50);
-        app.program.onButtonClicked(row.button);
-        ASSERT_EQ(app.gui.popupsShown.size(), 1u);
-        EXPECT_EQ(app.gui.popupsShown[0].popup, row.popup);
-        EXPECT_EQ(app.gui.popupsShown[0].at, row.expectedAt);
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_F7, Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        ProgramOnFakes app;
+        prepareScene(app);
+        const auto before = screen(app);
+        app.gui.pressKey(key);
+        EXPECT_EQ(changes(before, screen(app)), std::vector<std::string>{});
     }
 }
 
-TEST(CommandMap, FunctionKeysReachTheirCommands)
-{
-    StartedProgram app;
-    app.program.onEditKeyDown(114); // F3 on an unnamed text asks where to save.
-    ASSERT_EQ(app.gui.fileDialogRuns.size(), 1u);
-    EXPECT_EQ(app.gui.fileDialogRuns[0].title, QStringLiteral("请输入欲保存到的文本文件名："));
-    app.program.onEditKeyDown(115); // F4 opens the font dialog.
-    EXPECT_EQ(app.gui.fontDialogRuns, 1);
-    app.program.onEditKeyDown(65); // An ordinary key runs nothing.
-    EXPECT_EQ(app.gui.fileDialogRuns.size(), 1u);
-    EXPECT_EQ(app.gui.fontDialogRuns, 1);
-}
 } // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "document/TextEncoding.h"
+#include "platform/FileError.h"
+#include "platform/PlatformServices.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct RecoveryCopy;
+
+// Whether SaveTextFile was handed the target, or should use CurrentFileName (asking when there is none).
+enum class PathGiven { No, Yes };
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// The document: the edit box's text, the file it belongs to (CurrentFileName), its encoding, the modified
+// flag and the window title. Loading and saving convert between the file's bytes and the edit box's UTF-8
+// once, losslessly, so a file opened and saved unedited keeps every byte.
+//
+// CurrentFileName names the file whose text is on screen, or is empty; Save and autosave write only to it.
+class Document {
+public:
+    explicit Document(PlatformServices& platform);
+
+    bool IsTextModified() const;
+    void ClearModifiedFlag();
+    bool LoadTextFile(const QString& path);
+    SaveOutcome SaveTextFile(const QString& path, PathGiven pathGiven);
+    // The command-line file: its text (empty when unreadable, with no message) and its path in the
+    // title and the file dialog. CurrentFileName is emptied, so the next save asks where to and
+    // autosave has no file to write.
+    void showCommandLineFile(const QString& path);
+    // An empty, unmodified GBK text that belongs to no file. The title is left as it was.
+    void newText();
+    // Writes the text to CurrentFileName with no dialog and no message. The modified flag is
+    // cleared only when the file was written.
+    FileError resaveTextFile();
+    // The one message for a save that did not happen, whether asked for or automatic.
+    void reportSaveFailure();
+    // Text brought back from a recovery copy: marked modified, and when it belonged to a file,
+    // CurrentFileName, the title and the file dialog name that file, so a save goes back to it.
+    void showRecoveredText(const RecoveryCopy& copy);
+
+    const QString& currentFileName() const { return m_currentFileName; }
+    TextEncoding encoding() const { return m_encoding; }
+
+private:
+    // The one place CurrentFileName changes. As in Qt's Application example, the title follows: a named
+    // file is shown there. Without a name the title stays as it was, as New has always left it.
+    void setCurrentFile(const QString& fileName);
+    void showTitleFor(const QString& path);
+    // Puts the file's text in the edit box, or leaves the edit box as it was and says why not.
+    FileError showFile(const QString& path);
+    FileError writeText(const QString& path);
+
+    GuiRuntime& m_gui;
+    SystemServices& m_system;
+    QString m_currentFileName;
+    TextEncoding m_encoding = TextEncoding::GBK;
+};

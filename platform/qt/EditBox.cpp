@@ -1,0 +1,197 @@
+#include "platform/qt/EditBox.h"
+
+#include "platform/FormNames.h"
+#include "platform/GuiEvents.h"
+#include "platform/qt/ClipboardText.h"
+
+#include <QKeyEvent>
+
+namespace {
+// The strike-out line is drawn with an indicator, since Scintilla styles have no strike-out attribute.
+constexpr int strikeIndicator = 8;
+
+// The form's font: 宋体 with a character height of 14 pixels, which is 10.5 points at 96 dots per inch.
+QFont startFont()
+{
+    QFont font(FontSpec::formTypeface);
+    font.setPointSizeF(10.5);
+    return font;
+}
+
+unsigned long toWParam(qsizetype value)
+{
+    return static_cast<unsigned long>(value);
+}
+} // namespace
+
+EditBox::EditBox(QWidget* parent)
+    : QsciScintilla(parent)
+{
+    setObjectName(Form::编辑框1);
+    useDocumentWithoutStyles();
+    setUtf8(true);
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    setMarginsBackgroundColor(Qt::white);
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, 2L);
+    setPaper(Qt::white);
+    setColor(Qt::black);
+    setCaretLineVisible(false);
+    setEolVisibility(false);
+    // Tab stops as a Windows edit box sets them: every eight characters.
+    setTabWidth(8);
+    applyScrollBarMode(ScrollBarMode::VerticalOnly);
+    applyQFont(startFont());
+    SendScintilla(SCI_INDICSETSTYLE, strikeIndicator, static_cast<long>(INDIC_STRIKE));
+    SendScintilla(SCI_INDICSETUNDER, strikeIndicator, 0L);
+    connect(this, &QsciScintilla::textChanged, this, [this] {
+        if (m_strikeout)
+            strikeWholeText();
+        if (m_events)
+            m_events->onEditTextChanged();
+    });
+}
+
+void EditBox::useDocumentWithoutStyles()
+{
+    // Nothing is ever styled, so a document without style bytes saves one byte per character.
+    const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+}
+
+void EditBox::beginLoad(qsizetype utf8SizeHint)
+{
+    // Modification events and undo records cost far more than the text itself, and wrapping while
+    // text arrives wraps everything at once; all three are switched off until the load ends.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    m_loadEventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    applyWrap(false);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, toWParam(utf8SizeHint));
+}
+
+void EditBox::appendText(QByteArrayView utf8)
+{
+    // Length-based, so NUL bytes inside the text go in too.
+    SendScintilla(SCI_APPENDTEXT, toWParam(utf8.size()), utf8.data());
+}
+
+void EditBox::endLoad()
+{
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_loadEventMask));
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_SETSAVEPOINT);
+    m_markedModified = false;
+    // SCI_CLEARALL left the caret and the top line at the start, and the text is shown from its left edge.
+    // Going there with SCI_GOTOPOS would lay out the caret's line to scroll to it, which on a line of
+    // megabytes took most of the time to the first paint.
+    SendScintilla(SCI_SETXOFFSET, 0UL);
+    if (m_strikeout)
+        strikeWholeText();
+    // Scintilla now wraps in idle time, so the window stays responsive on large files.
+    applyWrap(m_mode == ScrollBarMode::VerticalOnly);
+}
+
+void EditBox::setTextUnmodified()
+{
+    m_markedModified = false;
+    setModified(false);
+}
+
+QByteArrayView EditBox::textView() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto* characters = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(characters, length);
+}
+
+void EditBox::replaceSelectedText(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    SendScintilla(SCI_REPLACESEL, 0UL, utf8.constData());
+}
+
+void EditBox::applyFont(const FontSpec& spec)
+{
+    QFont font(spec.name);
+    font.setPointSizeF(spec.size);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeout);
+    applyQFont(font);
+}
+
+void EditBox::applyQFont(const QFont& font)
+{
+    m_font = font;
+    setFont(font);
+    // QScintilla hands Scintilla the family name as Latin-1, which turns 宋体 into "??"; Scintilla
+    // reads it back as UTF-8, so the name is given again in that form.
+    const QByteArray family = font.family().toUtf8();
+    SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT), family.constData());
+    SendScintilla(SCI_STYLESETFONT, 0UL, family.constData());
+    m_strikeout = font.strikeOut();
+    SendScintilla(SCI_SETINDICATORCURRENT, strikeIndicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+    if (m_strikeout)
+        strikeWholeText();
+}
+
+void EditBox::applyTextColour(const QColor& colour)
+{
+    setColor(colour);
+    SendScintilla(SCI_INDICSETFORE, strikeIndicator, colour);
+}
+
+void EditBox::strikeWholeText()
+{
+    SendScintilla(SCI_SETINDICATORCURRENT, strikeIndicator);
+    SendScintilla(SCI_INDICATORFILLRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+}
+
+void EditBox::applyScrollBarMode(ScrollBarMode mode)
+{
+    m_mode = mode;
+    SendScintilla(SCI_SETHSCROLLBAR, mode == ScrollBarMode::Both ? 1UL : 0UL);
+    applyWrap(mode == ScrollBarMode::VerticalOnly);
+}
+
+void EditBox::applyWrap(bool wrap)
+{
+    // Chinese has no spaces to break at, so wrap at any character.
+    setWrapMode(wrap ? WrapCharacter : WrapNone);
+    // QScintilla keeps every line's layout while wrapping is on; on a large file that holds hundreds of
+    // megabytes and makes each lookup walk the whole cache. The lines on screen are all that is needed.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event)
+{
+    if (m_events)
+        m_events->OnEditKeyDown(static_cast<Qt::Key>(event->key()));
+    QsciScintilla::keyPressEvent(event);
+}
+
+void EditBox::focusInEvent(QFocusEvent* event)
+{
+    SendScintilla(SCI_HIDESELECTION, 0UL);
+    QsciScintilla::focusInEvent(event);
+}
+
+QMimeData* EditBox::toMimeData(const QByteArray& text, bool rectangular) const
+{
+    // A rectangular selection carries a marker that only QScintilla's own copy adds.
+    if (rectangular)
+        return QsciScintilla::toMimeData(text, rectangular);
+    return new ClipboardText(text);
+}
+
+void EditBox::focusOutEvent(QFocusEvent* event)
+{
+    SendScintilla(SCI_HIDESELECTION, 1UL);
+    QsciScintilla::focusOutEvent(event);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/FontSpec.h"
+#include "platform/GuiTypes.h"
+
+#include <Qsci/qsciscintilla.h>
+
+class GuiEvents;
+
+// 编辑框1: Scintilla holding the text as UTF-8, loaded the fast way and forwarding keys to the handlers.
+class EditBox : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit EditBox(QWidget* parent);
+
+    // Scintilla's positions are 32-bit here, and when its buffer fills it grows by up to a third of
+    // its size. A text of 1.25 GiB leaves room for that growth, and for what the user adds, below 2 GiB.
+    static constexpr qsizetype capacity = qsizetype(5) << 28;
+
+    void setEventHandler(GuiEvents* events) { m_events = events; }
+
+    void beginLoad(qsizetype utf8SizeHint);
+    void appendText(QByteArrayView utf8);
+    void endLoad();
+    QByteArrayView textView() const;
+    // Scintilla's save point, and a mark for text that differs from its file though nothing was typed.
+    bool isTextModified() const { return m_markedModified || isModified(); }
+    void setTextUnmodified();
+    void markTextModified() { m_markedModified = true; }
+    void replaceSelectedText(const QString& text);
+    void applyFont(const FontSpec& spec);
+    void applyTextColour(const QColor& colour);
+    void applyScrollBarMode(ScrollBarMode mode);
+    ScrollBarMode scrollBarMode() const { return m_mode; }
+    bool strikesOut() const { return m_strikeout; }
+    const QFont& currentFont() const { return m_font; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+
+private:
+    void useDocumentWithoutStyles();
+    void applyWrap(bool wrap);
+    void strikeWholeText();
+    void applyQFont(const QFont& font);
+
+    GuiEvents* m_events = nullptr;
+    ScrollBarMode m_mode = ScrollBarMode::VerticalOnly;
+    bool m_strikeout = false;
+    bool m_markedModified = false;
+    QFont m_font;
+    long m_loadEventMask = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/WindowForm.h"
+
+#include <QMap>
+#include <QWidget>
+
+class EditBox;
+class GuiEvents;
+class MenuSkin;
+class QMenu;
+class QTimer;
+
+// The one window: the edit box, the hidden button bar and fields, the popups and the timers, each
+// named and placed as the form says. It forwards every event to the handlers and decides nothing itself.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(const WindowForm& form);
+
+    void setEventHandler(GuiEvents* events);
+    EditBox* editBox() const { return m_editBox; }
+    QMenu* popup(Popup popup) const { return m_popups.value(popup); }
+    QTimer* timer(const QString& name) const;
+    // Gives the window its form size measured over the frame, once the window manager has framed it.
+    void fitOuterSize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void createControls(const std::vector<ControlLayout>& controls);
+    void createTimers(const std::vector<QString>& timers);
+    void createPopups(const std::vector<PopupMenu>& popups);
+
+    GuiEvents* m_events = nullptr;
+    EditBox* m_editBox = nullptr;
+    MenuSkin* m_menuSkin = nullptr;
+    QMap<Popup, QMenu*> m_popups;
+    QSize m_outerSize;
+    bool m_outerSizeFitted = false;
+};

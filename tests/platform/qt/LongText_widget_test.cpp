@@ -1,0 +1,141 @@
+#include "platform/qt/EditBox.h"
+#include "platform/qt/MainWindow.h"
+#include "ui/FormLayout.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+long sci(EditBox& box, unsigned int message, unsigned long wParam = 0)
+{
+    return box.SendScintilla(message, wParam, 0L);
+}
+
+// Runs the event loop, in which Scintilla wraps, until done() or a minute has passed.
+bool waitUntil(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(60'000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+bool lastLineOnScreen(EditBox& box)
+{
+    const long lastLine = sci(box, QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    const long shownAt = sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lastLine));
+    const long top = sci(box, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    return shownAt >= top && shownAt < top + sci(box, QsciScintillaBase::SCI_LINESONSCREEN);
+}
+
+// The edit box wraps a large text in idle time after it opens. Ctrl+End right away wraps only the end of the
+// text, so that it answers at once; the rest is wrapped afterwards with the end kept in view.
+TEST(EditBoxLongText, CtrlEndWhileWrappingShowsTheEndAndKeepsItThere)
+{
+    MainWindow window(FormLayout::mainWindow());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EditBox& box = *window.editBox();
+    const QByteArray paragraph = QString(300, QChar(0x4E2D)).toUtf8() + "\r\n";
+    constexpr int paragraphs = 3000;
+    box.beginLoad(paragraph.size() * paragraphs);
+    for (int i = 0; i < paragraphs; ++i)
+        box.appendText(paragraph);
+    box.endLoad();
+    box.viewport()->repaint();
+
+    // Every paragraph wraps into the same number of lines; the display line of a paragraph tells how many of
+    // those above it have been wrapped.
+    const long linesEach = sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0);
+    ASSERT_GT(linesEach, 1);
+    const auto wrappedAbove = [&box, linesEach](long line) {
+        return sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line)) == line * linesEach;
+    };
+
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    box.viewport()->repaint();
+    EXPECT_TRUE(lastLineOnScreen(box));
+    EXPECT_FALSE(wrappedAbove(paragraphs / 2));
+
+    // Idle wrapping goes from the top down and ends just above the lines already wrapped at the end.
+    ASSERT_TRUE(waitUntil([&] { return wrappedAbove(paragraphs - 1); }));
+    box.viewport()->repaint();
+    EXPECT_TRUE(lastLineOnScreen(box));
+    EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETCURRENTPOS), box.textView().size());
+}
+struct BreakRow {
+    const char* name;
+    QByteArray line;
+};
+
+// Wrapping at any character must still break between characters, also where the bytes are not UTF-8: a
+// break inside a character would draw its halves as two invalid bytes.
+TEST(EditBoxLongText, WrappedLinesBreakOnlyBetweenCharacters)
+{
+    const QByteArray hanzi = QStringLiteral("汉字排版测试中文，标点。").toUtf8();
+    const std::vector<BreakRow> rows{
+        {"hanzi", hanzi.repeated(20)},
+        {"hanzi-and-ascii", (hanzi + "ASCII text 123 ").repeated(20)},
+        {"four-byte-characters", QStringLiteral("表情😀符号𠀀").toUtf8().repeated(30)},
+        {"invalid-bytes", (hanzi + "\xe4\xb8" + "a\x80\xbf" + "\xff\xfe").repeated(20)},
+    };
+    for (const BreakRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow window(FormLayout::mainWindow());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EditBox& box = *window.editBox();
+        box.resize(160, box.height());
+        box.beginLoad(row.line.size());
+        box.appendText(row.line);
+        box.endLoad();
+        box.viewport()->repaint();
+        ASSERT_GT(sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0), 3);
+
+        long previousY = sci(box, QsciScintillaBase::SCI_POINTYFROMPOSITION, 0);
+        int breaks = 0;
+        for (long position = 1; position < row.line.size(); ++position) {
+            const long y = box.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position);
+            if (y == previousY)
+                continue;
+            ++breaks;
+            previousY = y;
+            const long after = sci(box, QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(position));
+            EXPECT_EQ(sci(box, QsciScintillaBase::SCI_POSITIONBEFORE, static_cast<unsigned long>(after)), position)
+                << "break at byte " << position;
+        }
+        EXPECT_EQ(breaks + 1, sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0));
+    }
+}
+// A file opened after another is shown from its start, wherever the caret and the view were before.
+TEST(EditBoxLongText, OpeningAFileShowsItFromItsStart)
+{
+    MainWindow window(FormLayout::mainWindow());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EditBox& box = *window.editBox();
+    box.applyScrollBarMode(ScrollBarMode::Both);
+    const QByteArray text = (QString(2000, QChar(0x6587)).toUtf8() + "\r\n").repeated(200);
+    for (int file = 0; file < 2; ++file) {
+        SCOPED_TRACE(file);
+        box.beginLoad(text.size());
+        box.appendText(text);
+        box.endLoad();
+        box.viewport()->repaint();
+        EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETCURRENTPOS), 0);
+        EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETANCHOR), 0);
+        EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0);
+        EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETXOFFSET), 0);
+        // Where the first file leaves the view and the caret, for the second to start from.
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_GT(sci(box, QsciScintillaBase::SCI_GETXOFFSET), 0);
+    }
+}
+} // namespace
