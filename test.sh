@@ -103,11 +103,18 @@ run_fuzzers() {
   done
 }
 
-# ccache, when it is there, makes a re-run rebuild only what changed.
+# ccache, when it is there, makes a re-run rebuild only what changed. Keyed on paths relative to the
+# clone, what one clone built serves another clone of the project too.
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+fi
+# Test builds keep line tables, which stack traces and sanitizer reports need, but not the full debug
+# information, which doubles the time some files take to compile.
+test_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "${launcher[@]}")
 
-if build_tree build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "${launcher[@]}"; then
+if build_tree build/test -DBUILD_TESTING=ON "${test_flags[@]}"; then
   if $full; then
     # The end-to-end tests run once, in the sanitized build below.
     run_ctest build/test -LE '^e2e$'
@@ -117,8 +124,7 @@ if build_tree build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "$
 fi
 
 if $full; then
-  if build_tree build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVANTELLO_SANITIZE=ON \
-       "${launcher[@]}"; then
+  if build_tree build/asan -DBUILD_TESTING=ON -DVANTELLO_SANITIZE=ON "${test_flags[@]}"; then
     # The Windows pieces under wine and the install checks run no sanitized code of ours, and the
     # kill-during-save rounds repeat what the plain build proves at several minutes each. Stop at
     # the first report so that a test fails on it; leaks inside system libraries are listed in
@@ -129,8 +135,7 @@ if $full; then
       run_ctest build/asan -LE '^(crash|wine|install)$'
   fi
 
-  if build_tree build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLO_FUZZ=ON -DBUILD_TESTING=OFF \
-       -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}"; then
+  if build_tree build/fuzz -DVANTELLO_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ "${test_flags[@]}"; then
     run_fuzzers
   fi
 fi

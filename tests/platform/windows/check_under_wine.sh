@@ -3,6 +3,8 @@
 # prefix with no display, and reads the four ".txt" keys back with `wine reg query`.
 # Usage: check_under_wine.sh SOURCE_DIR BUILD_DIR RESOURCE_SCRIPT GENERATED_DIR
 set -euo pipefail
+# Every step below that can fail says which one it was; a bare exit code tells nothing afterwards.
+trap 'echo "FAILED (exit $?) at line $LINENO: $BASH_COMMAND" >&2' ERR
 source_dir=$1
 build_dir=$2
 resource=$3
@@ -34,8 +36,25 @@ default_value() {
         sed -n 's/^.*REG_SZ[[:space:]]*//p'
 }
 
+# Setting up a prefix has been seen to fail once on a busy machine and pass at once when repeated;
+# that is wine's own start-up, not anything under test, so it gets a second try, and its words are
+# kept for the log.
+init_prefix() {
+    local log=$WINEPREFIX/wineboot.log
+    for attempt in 1 2; do
+        if wine wineboot --init >"$log" 2>&1 && wineserver -w; then
+            return 0
+        fi
+        echo "wineboot failed on attempt $attempt:" >&2
+        cat "$log" >&2
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    done
+    return 1
+}
+init_prefix
+
 # A new prefix already maps ".txt" to wine's own editor; remove that so only the check's writes count.
-wine wineboot --init >/dev/null 2>&1
 wine reg delete 'HKCR\.txt' /f >/dev/null 2>&1 || true
 wine reg delete 'HKCR\txtfile' /f >/dev/null 2>&1 || true
 
