@@ -38,6 +38,9 @@ EditBox::EditBox(QWidget* parent)
     setColor(Qt::black);
     setCaretLineVisible(false);
     setEolVisibility(false);
+    // Pasted text goes in as it is: its line ends are part of the bytes that will be saved.
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 0UL);
+    useLineEndOf({});
     // Tab stops as a Windows edit box sets them: every eight characters.
     setTabWidth(8);
     applyScrollBarMode(ScrollBarMode::VerticalOnly);
@@ -89,10 +92,25 @@ void EditBox::endLoad()
     // Going there with SCI_GOTOPOS would lay out the caret's line to scroll to it, which on a line of
     // megabytes took most of the time to the first paint.
     SendScintilla(SCI_SETXOFFSET, 0UL);
+    useLineEndOf(textView());
     if (m_strikeout)
         strikeWholeText();
     // Scintilla now wraps in idle time, so the window stays responsive on large files.
     applyWrap(m_mode == ScrollBarMode::VerticalOnly);
+}
+
+void EditBox::useLineEndOf(QByteArrayView text)
+{
+    // Enter ends a line as the text's first line ends, so that a file keeps one kind of line end; text
+    // with no line end yet gets the Windows one, as the files this edits are Windows files.
+    int mode = SC_EOL_CRLF;
+    const qsizetype lineFeed = text.indexOf('\n');
+    const qsizetype carriageReturn = (lineFeed < 0 ? text : text.first(lineFeed)).indexOf('\r');
+    if (carriageReturn >= 0)
+        mode = carriageReturn + 1 == lineFeed ? SC_EOL_CRLF : SC_EOL_CR;
+    else if (lineFeed >= 0)
+        mode = SC_EOL_LF;
+    SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(mode));
 }
 
 void EditBox::setTextUnmodified()

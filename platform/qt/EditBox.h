@@ -44,6 +44,7 @@ protected:
 private:
     void useDocumentWithoutStyles();
     void applyWrap(bool wrap);
+    void useLineEndOf(QByteArrayView text);
     void strikeWholeText();
     void applyQFont(const QFont& font);
 
