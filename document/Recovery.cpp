@@ -161,12 +161,17 @@ void Recovery::writeCopy()
         noteFailure();
         return;
     }
-    // The text is copied here, on the GUI thread, as it is now; the write happens elsewhere.
-    QByteArray bytes = RecoveryCopy::toBytes(m_document.currentFileName(), m_document.encoding(),
-                                             m_system.currentDateTime(), m_gui.editorText());
+    // The text is copied here, on the GUI thread, as it is now; the write happens elsewhere. The copy
+    // goes into the buffer the last one used, which the writer has let go of by now: new memory is
+    // slow to fill the first time, and at 50 MB that stalled typing for a third of a second.
+    const QByteArrayView text = m_gui.editorText();
+    if (!m_copyBuffer.isDetached() || m_copyBuffer.capacity() < text.size() + headerAllowance)
+        m_copyBuffer = m_system.largeBuffer(text.size() + text.size() / 8 + headerAllowance);
+    RecoveryCopy::write(m_copyBuffer, m_document.currentFileName(), m_document.encoding(), m_system.currentDateTime(),
+                        text);
     m_writing = true;
     m_copyMayExist = true;
-    m_system.writePrivateFileInBackground(copyPath(m_id), std::move(bytes),
+    m_system.writePrivateFileInBackground(copyPath(m_id), m_copyBuffer,
                                           [this, alive = std::weak_ptr<int>(m_alive)](FileError error) {
                                               if (!alive.expired())
                                                   onCopyWritten(error);
@@ -196,6 +201,7 @@ void Recovery::noteFailure()
 
 void Recovery::discardCopy()
 {
+    m_copyBuffer = QByteArray();
     m_delay.reset();
     m_gui.stopTimer(Form::恢复时钟);
     m_writeAgain = false;

@@ -52,6 +52,9 @@ private:
     // The copy of a program that is gone whose text is on screen: removed once this program's own
     // copy holds the text, or once the text needs no copy.
     std::unique_ptr<Slot> m_adopted;
+    // The last copy's bytes, kept for the next copy to fill; an eighth more than the text, so that
+    // typing does not outgrow it at once.
+    QByteArray m_copyBuffer;
     bool m_slotTried = false;
     bool m_writing = false;
     bool m_writeAgain = false;

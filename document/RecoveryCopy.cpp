@@ -37,8 +37,8 @@ std::optional<TextEncoding> encodingNamed(QByteArrayView name)
 }
 } // namespace
 
-QByteArray RecoveryCopy::toBytes(const QString& filePath, TextEncoding encoding, const QDateTime& savedAt,
-                                 QByteArrayView text)
+void RecoveryCopy::write(QByteArray& buffer, const QString& filePath, TextEncoding encoding,
+                         const QDateTime& savedAt, QByteArrayView text)
 {
     // A path may hold any character but "/" and NUL, a line break among them, so it is stored
     // percent-encoded.
@@ -47,11 +47,11 @@ QByteArray RecoveryCopy::toBytes(const QString& filePath, TextEncoding encoding,
     header += "encoding=" + nameOf(encoding).toByteArray() + '\n';
     header += "saved=" + savedAt.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n';
     header += '\n';
-    QByteArray bytes;
-    bytes.reserve(header.size() + text.size());
-    bytes += header;
-    bytes += text;
-    return bytes;
+    // Shrinking keeps the room; only a buffer too small grows.
+    buffer.resize(0);
+    buffer.reserve(header.size() + text.size());
+    buffer += header;
+    buffer += text;
 }
 
 std::optional<RecoveryCopy> RecoveryCopy::fromBytes(const QByteArray& bytes)

@@ -17,9 +17,10 @@ struct RecoveryCopy {
     QDateTime savedAt;
     QByteArray text;
 
-    // The copy as stored: a short header, an empty line, then the text. The text is copied once.
-    static QByteArray toBytes(const QString& filePath, TextEncoding encoding, const QDateTime& savedAt,
-                              QByteArrayView text);
+    // Puts the copy as stored into buffer in place of what it held: a short header, an empty line, then
+    // the text. A buffer that is not shared and has room takes it without allocating.
+    static void write(QByteArray& buffer, const QString& filePath, TextEncoding encoding, const QDateTime& savedAt,
+                      QByteArrayView text);
     // Nothing when the bytes are not a whole copy of this kind.
     static std::optional<RecoveryCopy> fromBytes(const QByteArray& bytes);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/posix/FileLocking.h"
 #include "platform/posix/FileReader.h"
+#include "platform/posix/LargeBuffer.h"
 #include "platform/posix/SafeFileWriter.h"
 
 #include <QDir>
@@ -73,6 +74,11 @@ void FakeSystemServices::writePrivateFileInBackground(const QString& path, QByte
         m_heldWork.push_back(std::move(work));
     else
         work();
+}
+
+QByteArray FakeSystemServices::largeBuffer(qsizetype capacity)
+{
+    return reserveLargeBuffer(capacity);
 }
 
 void FakeSystemServices::removeFileInBackground(const QString& path)

@@ -64,6 +64,8 @@ void BackgroundWriter::run()
             ::unlink(QFile::encodeName(job.path).constData());
         else
             error = writeFileSafely(job.path, job.bytes, NewFileMode::OwnerOnly);
+        // Let go of the bytes before reporting, so that the owner may fill the same buffer again.
+        job.bytes = QByteArray();
         if (job.done) {
             // The report runs on the owner's thread, and not at all once the owner is gone.
             QMetaObject::invokeMethod(

@@ -2,6 +2,7 @@
 
 #include "platform/posix/FileLocking.h"
 #include "platform/posix/FileReader.h"
+#include "platform/posix/LargeBuffer.h"
 #include "platform/posix/SafeFileWriter.h"
 #include "platform/posix/SettingsLocation.h"
 #include "platform/posix/StateFolder.h"
@@ -52,6 +53,11 @@ void QtSystemServices::writePrivateFileInBackground(const QString& path, QByteAr
                                                     std::function<void(FileError)> done)
 {
     m_backgroundWriter.writePrivateFile(path, std::move(bytes), std::move(done));
+}
+
+QByteArray QtSystemServices::largeBuffer(qsizetype capacity)
+{
+    return reserveLargeBuffer(capacity);
 }
 
 void QtSystemServices::removeFileInBackground(const QString& path)

@@ -26,8 +26,9 @@ struct Scene {
                    TextEncoding encoding = TextEncoding::GBK)
     {
         QDir().mkpath(folder());
-        app.system.putFile(folder() + '/' + id + QStringLiteral(".copy"),
-                           RecoveryCopy::toBytes(filePath, encoding, savedAt, text));
+        QByteArray copy;
+        RecoveryCopy::write(copy, filePath, encoding, savedAt, text);
+        app.system.putFile(folder() + '/' + id + QStringLiteral(".copy"), copy);
     }
 
     void start() { app.gui.showWindow(); }
@@ -286,5 +287,23 @@ TEST_F(RecoveryTest, AWriteUnderWayIsFollowedByOneWithTheLatestText)
         = RecoveryCopy::fromBytes(app.system.fileBytes(folder() + '/' + copies().first()));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->text, QByteArray("ab"));
+}
+} // namespace
+
+namespace {
+// Each copy goes into the buffer the one before it used; a shorter text must not keep the old tail.
+TEST_F(RecoveryTest, ACopyAfterTheTextShrankHoldsOnlyTheShorterText)
+{
+    start();
+    type(QStringLiteral("很长的一段未保存的文字"));
+    pause();
+    app.gui.select(3, app.gui.editorText().size());
+    app.gui.typeText(QStringLiteral("短"));
+    pause();
+
+    const std::optional<RecoveryCopy> copy
+        = RecoveryCopy::fromBytes(app.system.fileBytes(folder() + '/' + copies().first()));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->text, QStringLiteral("很短").toUtf8());
 }
 } // namespace
