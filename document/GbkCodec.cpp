@@ -333,23 +333,16 @@ char* encodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, 
             out += ascii;
             continue;
         }
-        // Chinese text comes in runs of characters with two-byte codes, so take two at a time while they last.
-        for (; p < stop && end - p >= 6; p += 6) {
-            const std::uint16_t first = twoByteCodeAt(p, t);
-            const std::uint16_t second = twoByteCodeAt(p + 3, t);
-            if (first == 0 || second == 0)
+        // Chinese text comes in runs of characters with two-byte codes. Taking them one at a time keeps the
+        // lookup inlined; two at a time measured a third slower in save_bench.
+        for (; p < stop && end - p >= 3; p += 3) {
+            const std::uint16_t code = twoByteCodeAt(p, t);
+            if (code == 0)
                 break;
-            out = putTwoByte(second, putTwoByte(first, out));
+            out = putTwoByte(code, out);
         }
         if (p >= stop || *p < 0x80)
             continue;
-        if (end - p >= 3) {
-            if (const std::uint16_t code = twoByteCodeAt(p, t)) {
-                out = putTwoByte(code, out);
-                p += 3;
-                continue;
-            }
-        }
         char32_t codePoint = 0;
         if (const int length = Utf8::sequence(p, end, codePoint)) {
             out = putGbk(codePoint, out, t);
