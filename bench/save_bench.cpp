@@ -1,7 +1,9 @@
 // F3 on a 50 MB file: the edit box's UTF-8 encoded to GBK and saved safely over the old file, against
 // `cp` + `sync` of the same bytes in the same run. The rounds take turns, so a change in the machine's
-// load falls on every measure alike. Usage: save_bench [folder]; the folder defaults to the current one,
-// so that the run hits a real disk rather than a tmpfs /tmp.
+// load falls on every measure alike. The edit box lends its text in place (SCI_GETCHARACTERPOINTER, which at
+// worst first closes its gap: one memmove, a few milliseconds for this text), so the run starts from the
+// UTF-8 in memory. Usage: save_bench [folder]; the folder defaults to the current one, so that the run hits
+// a real disk rather than a tmpfs /tmp.
 #include "document/GbkCodec.h"
 #include "platform/posix/SafeFileWriter.h"
 #include "tests/support/GbkText.h"
