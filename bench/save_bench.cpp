@@ -1,9 +1,12 @@
-// Saving a 50 MB file over an existing one, against `cp` + `sync` of the same file in the same
-// run. A save from the editor also encodes the edit box's UTF-8 back to GBK first; that whole
-// path is the one with the targets. Usage: save_bench [folder]; the folder defaults to the current one, so that the run hits
+// F3 on a 50 MB file: the edit box's UTF-8 encoded to GBK and saved safely over the old file, against
+// `cp` + `sync` of the same bytes in the same run. The rounds take turns, so a change in the machine's
+// load falls on every measure alike. The edit box lends its text in place (SCI_GETCHARACTERPOINTER, which at
+// worst first closes its gap: one memmove, a few milliseconds for this text), so the run starts from the
+// UTF-8 in memory. Usage: save_bench [folder]; the folder defaults to the current one, so that the run hits
 // a real disk rather than a tmpfs /tmp.
 #include "document/GbkCodec.h"
 #include "platform/posix/SafeFileWriter.h"
+#include "tests/support/GbkText.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -20,34 +23,29 @@
 namespace {
 
 constexpr qsizetype fileSize = 50 * 1000 * 1000;
-constexpr int runs = 5;
+constexpr int rounds = 7;
 
-// GBK text lines: "中文" is D6D0 CEC4 in code page 936.
-QByteArray makeText()
-{
-    const QByteArray line = "\xd6\xd0\xce\xc4 line of saved text 0123456789\r\n";
-    QByteArray text;
-    text.reserve(fileSize);
-    while (text.size() + line.size() <= fileSize)
-        text += line;
-    text += QByteArray(fileSize - text.size(), 'x');
-    return text;
-}
-
-double medianSeconds(const std::function<bool()>& run)
-{
+struct Measure {
+    const char* name;
+    const char* note;
+    std::function<bool()> run;
     std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!run()) {
-            std::fprintf(stderr, "save_bench: run %d failed\n", i + 1);
-            std::exit(1);
-        }
-        seconds.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+
+    double median()
+    {
+        std::sort(seconds.begin(), seconds.end());
+        return seconds[seconds.size() / 2];
     }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[runs / 2];
+};
+
+double secondsOf(const std::function<bool()>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!run()) {
+        std::fprintf(stderr, "save_bench: a run failed\n");
+        std::exit(1);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 std::string quoted(const QString& path)
@@ -62,37 +60,55 @@ int main(int argc, char** argv)
     QTemporaryDir dir(QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
                           .filePath("save_bench-XXXXXX"));
     if (!dir.isValid()) {
-        std::fprintf(stderr, "save_bench: cannot create a folder: %s\n",
-                     qPrintable(dir.errorString()));
+        std::fprintf(stderr, "save_bench: cannot create a folder: %s\n", qPrintable(dir.errorString()));
         return 1;
     }
     const QString saved = dir.filePath("saved.txt");
     const QString copied = dir.filePath("copied.txt");
-    const QByteArray text = makeText();
-    if (writeFileSafely(saved, text) != FileError::None) {
+    // Short lines of hanzi and of ASCII, as in the 50 MB file of the wrapping benchmarks.
+    const QByteArray file = makeGbkText(fileSize);
+    const QByteArray editorText = GbkCodec::decode(file, TextEncoding::GBK);
+    if (writeFileSafely(saved, file) != FileError::None) {
         std::fprintf(stderr, "save_bench: cannot write %s\n", qPrintable(saved));
         return 1;
     }
-
-    const QByteArray editorText = GbkCodec::decode(text, TextEncoding::GBK);
-    if (GbkCodec::encode(editorText, TextEncoding::GBK) != text) {
+    // As Document::writeText saves: the codec's pieces go straight to the file.
+    const ByteSource encoded = [&editorText](const ByteSink& sink) {
+        GbkCodec::encode(editorText, TextEncoding::GBK, sink);
+    };
+    if (GbkCodec::encode(editorText, TextEncoding::GBK) != file) {
         std::fprintf(stderr, "save_bench: the text does not survive a round trip through the codec\n");
         return 1;
     }
 
-    const double save = medianSeconds([&] { return writeFileSafely(saved, text) == FileError::None; });
-    const double encodeAndSave = medianSeconds([&] {
-        return writeFileSafely(saved, GbkCodec::encode(editorText, TextEncoding::GBK)) == FileError::None;
-    });
     const std::string copyCommand = "cp " + quoted(saved) + " " + quoted(copied) + " && sync";
-    const double copy = medianSeconds([&] { return std::system(copyCommand.c_str()) == 0; });
+    qsizetype received = 0;
+    std::vector<Measure> measures = {
+        {"encode alone", "the codec's pieces only counted",
+         [&] {
+             received = 0;
+             GbkCodec::encode(editorText, TextEncoding::GBK, [&received](QByteArrayView piece) {
+                 received += piece.size();
+             });
+             return received == file.size();
+         },
+         {}},
+        {"encode + save", "F3",
+         [&] { return writeFileSafely(saved, encoded) == FileError::None; }, {}},
+        {"save alone", "bytes already encoded",
+         [&] { return writeFileSafely(saved, file) == FileError::None; }, {}},
+        {"cp + sync", "the baseline", [&] { return std::system(copyCommand.c_str()) == 0; }, {}},
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (Measure& measure : measures)
+            measure.seconds.push_back(secondsOf(measure.run));
+    }
 
-    std::printf("save_bench: %lld bytes, median of %d runs, in %s\n",
-                static_cast<long long>(fileSize), runs, qPrintable(dir.path()));
-    std::printf("  encode + save    %.3f s  (target <= 0.5 s)\n", encodeAndSave);
-    std::printf("  writeFileSafely  %.3f s  (the save alone)\n", save);
-    std::printf("  cp + sync        %.3f s  (baseline)\n", copy);
-    std::printf("  ratio            %.2f    (encode + save against the copy, target <= 2.0)\n",
-                encodeAndSave / copy);
+    std::printf("save_bench: %.1f MB of GBK (%.1f MB as UTF-8), medians of %d rounds, in %s\n",
+                double(file.size()) / 1e6, double(editorText.size()) / 1e6, rounds, qPrintable(dir.path()));
+    for (Measure& measure : measures)
+        std::printf("  %-14s %.3f s  (%s)\n", measure.name, measure.median(), measure.note);
+    std::printf("  ratio          %.2f     (encode + save against cp + sync, target <= 2.0)\n",
+                measures[1].median() / measures[3].median());
     return 0;
 }

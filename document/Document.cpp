@@ -140,7 +140,9 @@ FileError Document::showFile(const QString& path)
 
 FileError Document::writeText(const QString& path)
 {
-    const FileError error = m_system.writeFile(path, GbkCodec::encode(m_gui.editorText(), m_encoding));
+    // The codec hands its bytes to the file as it makes them, so the text is never held twice.
+    const FileError error = m_system.writeFile(
+        path, [this](const ByteSink& file) { GbkCodec::encode(m_gui.editorText(), m_encoding, file); });
     // Only a file known to be written makes the text unmodified; otherwise the close check must still ask.
     if (error == FileError::None)
         ClearModifiedFlag();

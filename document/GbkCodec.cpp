@@ -45,7 +45,8 @@ constexpr std::uint32_t kBmpFourByteCount = 39420;
 constexpr std::uint32_t kSupplementaryFirstIndex = 189000;
 
 constexpr qsizetype kPieceSize = qsizetype(1) << 20;
-// Decoding may write this much past the piece size: up to three steps past its limit and a whole word.
+// Decoding and encoding may write this much past the piece size: up to three bytes past a run's limit and
+// a whole word.
 constexpr qsizetype kSlack = 32;
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
@@ -298,21 +299,50 @@ void passUtf8(QByteArrayView text, const std::function<void(QByteArrayView)>& si
     }
 }
 
-QByteArray encodeGbk(QByteArrayView utf8)
+char* putTwoByte(std::uint16_t code, char* out)
 {
-    const Tables& t = tables();
-    // No character takes more than twice its UTF-8 length: U+0080 is C2 80 in UTF-8 and 81 30 81 30 here.
-    QByteArray result(2 * utf8.size(), Qt::Uninitialized);
-    char* out = result.data();
-    const uchar* p = bytesOf(utf8);
-    const uchar* const end = p + utf8.size();
-    while (p < end) {
+    out[0] = char(code >> 8);
+    out[1] = char(code & 0xFF);
+    return out + 2;
+}
+
+// The two-byte code of the three-byte UTF-8 character at p, or 0 when the three bytes from p are not one
+// or its character takes another form here. Chinese text is almost all such characters.
+std::uint16_t twoByteCodeAt(const uchar* p, const Tables& t)
+{
+    const std::uint32_t bytes = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+    if ((bytes & 0xC0C0F0) != 0x8080E0)
+        return 0;
+    const std::uint32_t codePoint = (bytes & 0x0F) << 12 | (bytes >> 2 & 0xFC0) | (bytes >> 16 & 0x3F);
+    // Below U+0800 the bytes are an overlong form, not a character. Surrogates have no code in the table.
+    const std::uint16_t code = t.codes[codePoint];
+    return codePoint >= 0x800 && code > 0xFF ? code : 0;
+}
+
+// Encodes the characters that start before stop, which lies before end. A character may read up to three
+// bytes past stop, never past end, and writes no more than twice the bytes it reads; ASCII is copied a word
+// at a time, so a run may also read up to seven bytes past stop and write as many scratch bytes past its end.
+char* encodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, char* out, const Tables& t)
+{
+    // A local copy, because a store through out could otherwise change position as far as the compiler knows.
+    const uchar* p = position;
+    while (p < stop) {
         if (*p < 0x80) {
-            const qsizetype ascii = copyAscii(p, end, end, out);
+            const qsizetype ascii = copyAscii(p, stop, end, out);
             p += ascii;
             out += ascii;
             continue;
         }
+        // Chinese text comes in runs of characters with two-byte codes. Taking them one at a time keeps the
+        // lookup inlined; two at a time measured a third slower in save_bench.
+        for (; p < stop && end - p >= 3; p += 3) {
+            const std::uint16_t code = twoByteCodeAt(p, t);
+            if (code == 0)
+                break;
+            out = putTwoByte(code, out);
+        }
+        if (p >= stop || *p < 0x80)
+            continue;
         char32_t codePoint = 0;
         if (const int length = Utf8::sequence(p, end, codePoint)) {
             out = putGbk(codePoint, out, t);
@@ -322,9 +352,23 @@ QByteArray encodeGbk(QByteArrayView utf8)
             *out++ = char(*p++);
         }
     }
-    result.truncate(out - result.data());
-    result.squeeze();
-    return result;
+    position = p;
+    return out;
+}
+
+void encodeGbk(QByteArrayView utf8, const std::function<void(QByteArrayView)>& sink)
+{
+    const Tables& t = tables();
+    // No character takes more than twice its UTF-8 length: U+0080 is C2 80 in UTF-8 and 81 30 81 30 here.
+    const qsizetype capacity = std::min(kPieceSize, 2 * utf8.size());
+    QByteArray piece(capacity + kSlack, Qt::Uninitialized);
+    char* const begin = piece.data();
+    const uchar* p = bytesOf(utf8);
+    const uchar* const end = p + utf8.size();
+    while (p < end) {
+        const char* out = encodeGbkRun(p, p + std::min(capacity / 2, qsizetype(end - p)), end, begin, t);
+        sink(QByteArrayView(begin, out - begin));
+    }
 }
 
 // The blocks of Chinese writing: radicals, punctuation, kana and bopomofo, CJK Extension A, the
@@ -424,20 +468,30 @@ qsizetype GbkCodec::decodedSize(QByteArrayView fileBytes, TextEncoding encoding)
     return size;
 }
 
-QByteArray GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding)
+void GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding,
+                      const std::function<void(QByteArrayView bytes)>& sink)
 {
     switch (encoding) {
     case TextEncoding::GBK:
-        return encodeGbk(utf8);
-    case TextEncoding::UTF8WithBom: {
-        QByteArray bytes;
-        bytes.reserve(kByteOrderMark.size() + utf8.size());
-        return bytes.append(kByteOrderMark).append(utf8);
-    }
+        encodeGbk(utf8, sink);
+        return;
+    case TextEncoding::UTF8WithBom:
+        sink(kByteOrderMark);
+        break;
     case TextEncoding::UTF8:
         break;
     }
-    return utf8.toByteArray();
+    if (!utf8.isEmpty())
+        sink(utf8);
+}
+
+QByteArray GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding)
+{
+    QByteArray bytes;
+    // Chinese text shrinks by a third as GBK; a byte order mark adds three bytes.
+    bytes.reserve(utf8.size() + kByteOrderMark.size());
+    encode(utf8, encoding, [&bytes](QByteArrayView piece) { bytes.append(piece); });
+    return bytes;
 }
 
 QByteArray GbkCodec::toGbk(const QString& text)

@@ -26,7 +26,11 @@ public:
     // 0x80 is the euro sign, E2 82 AC.
     static qsizetype decodedSize(QByteArrayView fileBytes, TextEncoding encoding);
 
-    // The edit box's UTF-8 back to file bytes; invalid UTF-8 is written as the raw bytes it holds.
+    // The edit box's UTF-8 back to file bytes; invalid UTF-8 is written as the raw bytes it holds. They go to
+    // sink as they are made, GBK in pieces of up to about 1 MiB and UTF-8 as the text itself, so a large file
+    // need not be held twice. A piece is never empty.
+    static void encode(QByteArrayView utf8, TextEncoding encoding,
+                       const std::function<void(QByteArrayView bytes)>& sink);
     static QByteArray encode(QByteArrayView utf8, TextEncoding encoding);
 
     // GBK for short texts outside the edit box, such as settings names and values. A QString cannot hold

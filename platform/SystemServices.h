@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ByteSource.h"
 #include "platform/FileError.h"
 #include "platform/FileLock.h"
 #include "platform/FileReadResult.h"
@@ -23,8 +24,9 @@ public:
 
     // The whole file, after symlinks, when it is a regular file of at most maxBytes.
     virtual FileReadResult readFile(const QString& path, qsizetype maxBytes) = 0;
-    // Replaces the file whole, or leaves it as it was and says why.
-    virtual FileError writeFile(const QString& path, QByteArrayView bytes) = 0;
+    // Replaces the file whole with the bytes that source makes, or leaves it as it was and says why.
+    // The source runs at most once, and not at all when the file is refused before it is written.
+    virtual FileError writeFile(const QString& path, const ByteSource& source) = 0;
 
     // The program's own folder for state that outlives a run, private to the user and made when
     // missing; "" when it cannot be made. Its files and the locks on them belong to the program.

@@ -105,12 +105,12 @@ FileReadResult FakeSystemServices::readFile(const QString& path, qsizetype maxBy
     return readWholeFile(path, maxBytes);
 }
 
-FileError FakeSystemServices::writeFile(const QString& path, QByteArrayView bytes)
+FileError FakeSystemServices::writeFile(const QString& path, const ByteSource& source)
 {
     ++writes;
     if (failNextWrite)
         return std::exchange(failNextWrite, std::nullopt).value();
-    return writeFileSafely(path, bytes);
+    return writeFileSafely(path, source);
 }
 
 std::optional<QByteArray> FakeSystemServices::readSettingsFile(qsizetype maxBytes)

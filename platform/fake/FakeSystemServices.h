@@ -61,7 +61,7 @@ public:
     void removeFileInBackground(const QString& path) override;
     void finishBackgroundWork() override;
     FileReadResult readFile(const QString& path, qsizetype maxBytes) override;
-    FileError writeFile(const QString& path, QByteArrayView bytes) override;
+    FileError writeFile(const QString& path, const ByteSource& source) override;
     std::optional<QByteArray> readSettingsFile(qsizetype maxBytes) override;
     bool writeSettingsFile(QByteArrayView bytes) override;
     bool writeFileTypeKeys(const QString& commandPath, const QString& ext, const QString& iconPath) override;

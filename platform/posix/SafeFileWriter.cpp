@@ -106,8 +106,8 @@ private:
 
 class SafeSave {
 public:
-    SafeSave(const FileSystemCalls& calls, QByteArray target, QByteArrayView bytes, NewFileMode newFileMode)
-        : m_calls(calls), m_target(std::move(target)), m_bytes(bytes), m_newFileMode(newFileMode)
+    SafeSave(const FileSystemCalls& calls, QByteArray target, const ByteSource& source, NewFileMode newFileMode)
+        : m_calls(calls), m_target(std::move(target)), m_source(source), m_newFileMode(newFileMode)
     {
     }
 
@@ -154,7 +154,7 @@ private:
     FileError replaceWith(ScratchFile& temp, const QByteArray& folder)
     {
         Descriptor& descriptor = temp.descriptor();
-        if (const FileError error = writeAll(descriptor.get(), m_bytes); error != FileError::None)
+        if (const FileError error = writeSource(descriptor.get()).error; error != FileError::None)
             return error;
         if (m_exists && !copyOwnerAndMode(descriptor.get()))
             return fileErrorFromErrno(errno);
@@ -233,6 +233,25 @@ private:
         return FileError::None;
     }
 
+    struct Written {
+        FileError error = FileError::None;
+        qsizetype size = 0;
+    };
+
+    // Writes the source's bytes from the start of the file. A piece that fails ends the writing;
+    // the source still runs to its end, but nothing more is written.
+    Written writeSource(int fd)
+    {
+        Written written;
+        m_source([this, fd, &written](QByteArrayView piece) {
+            if (written.error != FileError::None)
+                return;
+            written.error = writeAll(fd, piece, written.size);
+            written.size += piece.size();
+        });
+        return written;
+    }
+
     // Copies everything from one open file to the start of another and cuts the other to
     // that length.
     FileError copyFile(int from, int to)
@@ -288,9 +307,10 @@ private:
 
         // Overwriting before truncating keeps the old blocks allocated, so a restore after a
         // full disk still has room.
-        FileError error = writeAll(file.get(), m_bytes);
+        const Written written = writeSource(file.get());
+        FileError error = written.error;
         if (error == FileError::None
-            && (m_calls.ftruncate(file.get(), m_bytes.size()) != 0 || m_calls.fsync(file.get()) != 0))
+            && (m_calls.ftruncate(file.get(), written.size) != 0 || m_calls.fsync(file.get()) != 0))
             error = fileErrorFromErrno(errno);
         if (error == FileError::None)
             return FileError::None;
@@ -303,13 +323,27 @@ private:
 
     const FileSystemCalls& m_calls;
     QByteArray m_target;
-    QByteArrayView m_bytes;
+    const ByteSource& m_source;
     NewFileMode m_newFileMode;
     struct stat m_old = {};
     bool m_exists = false;
 };
 
+FileError saveSafely(const QString& path, const ByteSource& source, NewFileMode newFileMode,
+                     const FileSystemCalls& calls)
+{
+    QByteArray target = QFile::encodeName(path);
+    if (int error = 0; !resolveSymlinks(target, error))
+        return fileErrorFromErrno(error);
+    return SafeSave(calls, std::move(target), source, newFileMode).run();
+}
+
 } // namespace
+
+FileError writeFileSafely(const QString& path, const ByteSource& source, const FileSystemCalls& calls)
+{
+    return saveSafely(path, source, NewFileMode::AsUmaskAllows, calls);
+}
 
 FileError writeFileSafely(const QString& path, QByteArrayView bytes, const FileSystemCalls& calls)
 {
@@ -319,8 +353,5 @@ FileError writeFileSafely(const QString& path, QByteArrayView bytes, const FileS
 FileError writeFileSafely(const QString& path, QByteArrayView bytes, NewFileMode newFileMode,
                           const FileSystemCalls& calls)
 {
-    QByteArray target = QFile::encodeName(path);
-    if (int error = 0; !resolveSymlinks(target, error))
-        return fileErrorFromErrno(error);
-    return SafeSave(calls, std::move(target), bytes, newFileMode).run();
+    return saveSafely(path, [bytes](const ByteSink& sink) { sink(bytes); }, newFileMode, calls);
 }

@@ -75,9 +75,9 @@ FileReadResult QtSystemServices::readFile(const QString& path, qsizetype maxByte
     return readWholeFile(path, maxBytes);
 }
 
-FileError QtSystemServices::writeFile(const QString& path, QByteArrayView bytes)
+FileError QtSystemServices::writeFile(const QString& path, const ByteSource& source)
 {
-    return writeFileSafely(path, bytes);
+    return writeFileSafely(path, source);
 }
 
 std::optional<QByteArray> QtSystemServices::readSettingsFile(qsizetype maxBytes)

@@ -2,7 +2,9 @@
 #include "RowName.h"
 
 #include <QUtf8StringView>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -236,6 +238,63 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceRow{"utf8-mixed", "中文a😀\r\n", TextEncoding::UTF8},
                       PieceRow{"utf8-with-bom", "你好😀", TextEncoding::UTF8WithBom}),
     rowName<PieceRow>);
+
+// A character of each kind the encoder treats apart, with the bytes it is saved as on its own.
+class GbkCodecEncodeBoundary : public ::testing::TestWithParam<TextRow> {};
+
+// The encoder takes half a mebibyte of UTF-8 for each piece, since a character can double in size.
+constexpr qsizetype kEncodeRun = qsizetype(1) << 19;
+
+// Moves the character across the end of the first run, after ASCII and after hanzi, with text after it and
+// at the very end. Each text ends where its buffer does, so the sanitizer build sees any read past it.
+TEST_P(GbkCodecEncodeBoundary, CharacterAcrossTheEndOfARunIsEncodedWhole)
+{
+    const TextRow& row = GetParam();
+    constexpr qsizetype kLongestShift = 8;
+    // iconv -f UTF-8 -t CP936 <<< "你好 b" → C4 E3 BA C3 20 62
+    const QByteArray after = "你好 b\r\n";
+    const QByteArray afterFile = hex("c4e3bac3 2062 0d0a");
+    for (const bool hanziBefore : {false, true}) {
+        // Dropping the first shift bytes, which are ASCII, moves the character shift bytes closer to the start.
+        const qsizetype hanzi = hanziBefore ? (kEncodeRun - kLongestShift) / 3 : 0;
+        const qsizetype ascii = kEncodeRun - 3 * hanzi;
+        const QByteArray head = QByteArray(ascii, 'a') + QByteArray("你").repeated(int(hanzi));
+        const QByteArray headFile = QByteArray(ascii, 'a') + hex("c4e3").repeated(int(hanzi));
+        for (const bool atEnd : {false, true}) {
+            const QByteArray text = head + row.text + (atEnd ? QByteArray() : after);
+            const QByteArray tail = row.file + (atEnd ? QByteArray() : afterFile);
+            const auto exact = std::make_unique<char[]>(std::size_t(text.size()));
+            std::memcpy(exact.get(), text.constData(), std::size_t(text.size()));
+            for (qsizetype shift = 0; shift <= kLongestShift; ++shift) {
+                SCOPED_TRACE(testing::Message() << (hanziBefore ? "after hanzi" : "after ASCII") << ", shift "
+                                                << shift << (atEnd ? ", at the end" : ""));
+                QByteArray file;
+                GbkCodec::encode(QByteArrayView(exact.get(), text.size()).sliced(shift), TextEncoding::GBK,
+                                 [&file](QByteArrayView piece) {
+                                     EXPECT_FALSE(piece.isEmpty());
+                                     file += piece;
+                                 });
+                ASSERT_TRUE(file.startsWith(QByteArrayView(headFile).sliced(shift)));
+                ASSERT_EQ(file.sliced(headFile.size() - shift).toHex(' '), tail.toHex(' '));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GbkCodecEncodeBoundary,
+                         ::testing::Values(TextRow{"ascii", "z", "z"},
+                                           TextRow{"pinyin-pair", "ā", hex("a8a1")},
+                                           TextRow{"hanzi", "学", hex("d1a7")},
+                                           TextRow{"two-hanzi", "学习", hex("d1a7 cfb0")},
+                                           TextRow{"euro-is-one-byte", "€", hex("80")},
+                                           TextRow{"u0080-four-byte", "\u0080", hex("81308130")},
+                                           TextRow{"uffff-four-byte", "\uFFFF", hex("8431a439")},
+                                           TextRow{"emoji-four-byte", "😀", hex("9439fc36")},
+                                           TextRow{"lone-continuation", hex("80"), hex("80")},
+                                           TextRow{"truncated", hex("e4bd"), hex("e4bd")},
+                                           TextRow{"surrogate", hex("eda080"), hex("eda080")},
+                                           TextRow{"overlong-three-byte", hex("e080af"), hex("e080af")}),
+                         rowName<TextRow>);
 
 TEST(GbkCodecTest, EmptyFileHandsSinkNothing)
 {

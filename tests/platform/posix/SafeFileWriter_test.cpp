@@ -290,6 +290,79 @@ TEST_F(HardLinkTest, FailedRestoreKeepsBackup)
     EXPECT_EQ(contentsOf(m_dir.filePath(backups.first())), oldBytes);
 }
 
+// A save that streams the new bytes in pieces, and how many of them reach the file before the fault.
+struct PieceFaultRow {
+    const char* name;
+    bool hardLinked;
+    std::function<void(FileSystemCalls&, const DescriptorFilter& saved)> inject;
+    FileError expected;
+    int piecesWritten;
+};
+
+// Where the new bytes go: to the file itself in place, or to the temporary file.
+DescriptorFilter newBytesGoTo(bool hardLinked, const SavedFile& file)
+{
+    return hardLinked ? file.itself() : file.others();
+}
+
+// The encoder hands the file its bytes as it makes them, so a disk may fill after the first piece is
+// written. Writing stops at that piece, and the old bytes stay.
+TEST_F(SafeFileWriterTest, PiecesAreWrittenUntilOneFails)
+{
+    const PieceFaultRow rows[] = {
+        {"replaced-whole", false, [](FileSystemCalls&, const DescriptorFilter&) {}, FileError::None, 3},
+        {"in-place-whole", true, [](FileSystemCalls&, const DescriptorFilter&) {}, FileError::None, 3},
+        {"replace-second-piece-no-space", false,
+         [](FileSystemCalls& c, const DescriptorFilter& saved) { failCalls(c.pwrite, ENOSPC, onlyCall(2), saved); },
+         FileError::DiskFull, 1},
+        {"in-place-second-piece-no-space", true,
+         [](FileSystemCalls& c, const DescriptorFilter& saved) { failCalls(c.pwrite, ENOSPC, onlyCall(2), saved); },
+         FileError::DiskFull, 1},
+        {"in-place-last-piece-io-error", true,
+         [](FileSystemCalls& c, const DescriptorFilter& saved) { failCalls(c.pwrite, EIO, onlyCall(3), saved); },
+         FileError::Io, 2},
+    };
+    const qsizetype third = newBytes.size() / 3;
+    const ByteSource inPieces = [third](const ByteSink& sink) {
+        sink(QByteArrayView(newBytes).first(third));
+        sink(QByteArrayView(newBytes).sliced(third, third));
+        sink(QByteArrayView(newBytes).sliced(2 * third));
+    };
+    for (const PieceFaultRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeFile(m_path, oldBytes);
+        const QString other = m_dir.filePath("other-name.txt");
+        QFile::remove(other);
+        if (row.hardLinked) {
+            ASSERT_EQ(::link(QFile::encodeName(m_path).constData(), QFile::encodeName(other).constData()), 0);
+        }
+        const DescriptorFilter saved = newBytesGoTo(row.hardLinked, savedFile());
+        FileSystemCalls calls = FileSystemCalls::real();
+        row.inject(calls, saved);
+        int piecesWritten = 0;
+        calls.pwrite = [real = calls.pwrite, saved, &piecesWritten](int fd, const void* data, size_t size,
+                                                                     off_t offset) -> ssize_t {
+            const ssize_t written = real(fd, data, size, offset);
+            // A restore writes the old bytes back, which is not a piece.
+            const QByteArrayView bytes(static_cast<const char*>(data), qsizetype(size));
+            if (written > 0 && saved(fd) && offset + bytes.size() <= newBytes.size()
+                && bytes == QByteArrayView(newBytes).sliced(offset, bytes.size()))
+                ++piecesWritten;
+            return written;
+        };
+
+        EXPECT_EQ(writeFileSafely(m_path, inPieces, calls), row.expected);
+
+        const QByteArray expected = row.expected == FileError::None ? newBytes : oldBytes;
+        EXPECT_EQ(contentsOf(m_path), expected);
+        if (row.hardLinked) {
+            EXPECT_EQ(contentsOf(other), expected);
+        }
+        EXPECT_EQ(piecesWritten, row.piecesWritten);
+        expectNoLeftovers();
+    }
+}
+
 TEST_F(SafeFileWriterTest, KeepsModeOwnerAndGroup)
 {
     if (::geteuid() != 0)
