@@ -139,7 +139,28 @@ void Recovery::onTextChanged()
         discardCopy();
         return;
     }
+    prepareCopyBuffer();
     m_gui.startSingleShotTimer(Form::恢复时钟, m_delay.delayAfterChange(m_system.currentDateTime()));
+}
+
+void Recovery::prepareCopyBuffer()
+{
+    // Asked for when the text first changes, or outgrows the buffer: it is ready long before the
+    // copy is due, so the copy fills memory that is already mapped. New memory is slow to fill the
+    // first time; a copy of a 50 MB text into it stalled typing for a third of a second.
+    const qsizetype needed = m_gui.editorTextSize() + headerAllowance;
+    if (m_bufferAsked || m_copyBuffer.capacity() >= needed)
+        return;
+    m_bufferAsked = true;
+    m_system.prepareBufferInBackground(needed + needed / 8,
+                                       [this, alive = std::weak_ptr<int>(m_alive)](QByteArray buffer) {
+                                           if (alive.expired())
+                                               return;
+                                           m_bufferAsked = false;
+                                           // Text saved meanwhile needs no copy, and no buffer for one.
+                                           if (m_document.IsTextModified() && buffer.capacity() > m_copyBuffer.capacity())
+                                               m_copyBuffer = std::move(buffer);
+                                       });
 }
 
 void Recovery::onTimerTick()
@@ -162,13 +183,9 @@ void Recovery::writeCopy()
         return;
     }
     // The text is copied here, on the GUI thread, as it is now; the write happens elsewhere. The copy
-    // goes into the buffer the last one used, which the writer has let go of by now: new memory is
-    // slow to fill the first time, and at 50 MB that stalled typing for a third of a second.
-    const QByteArrayView text = m_gui.editorText();
-    if (!m_copyBuffer.isDetached() || m_copyBuffer.capacity() < text.size() + headerAllowance)
-        m_copyBuffer = m_system.largeBuffer(text.size() + text.size() / 8 + headerAllowance);
+    // goes into the prepared buffer, or the one the last copy used, which the writer has let go of.
     RecoveryCopy::write(m_copyBuffer, m_document.currentFileName(), m_document.encoding(), m_system.currentDateTime(),
-                        text);
+                        m_gui.editorText());
     m_writing = true;
     m_copyMayExist = true;
     m_system.writePrivateFileInBackground(copyPath(m_id), m_copyBuffer,

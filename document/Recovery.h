@@ -35,6 +35,7 @@ private:
     bool claimOwnSlot();
     std::optional<Candidate> newestAbandonedCopy();
     void removeSlotFiles(const QString& id);
+    void prepareCopyBuffer();
     void writeCopy();
     void onCopyWritten(FileError error);
     void noteFailure();
@@ -55,6 +56,7 @@ private:
     // The last copy's bytes, kept for the next copy to fill; an eighth more than the text, so that
     // typing does not outgrow it at once.
     QByteArray m_copyBuffer;
+    bool m_bufferAsked = false;
     bool m_slotTried = false;
     bool m_writing = false;
     bool m_writeAgain = false;

@@ -43,6 +43,8 @@ public:
     virtual void endEditorLoad() = 0;
     // The whole text; valid until the text next changes.
     virtual QByteArrayView editorText() = 0;
+    // Its length in bytes, without touching the text.
+    virtual qsizetype editorTextSize() const = 0;
     virtual void replaceSelection(const QString& text) = 0;
     virtual bool isEditorModified() const = 0;
     virtual void setEditorUnmodified() = 0;

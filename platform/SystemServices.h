@@ -42,9 +42,10 @@ public:
     // file removed. finishBackgroundWork returns once every job asked for has run.
     virtual void writePrivateFileInBackground(const QString& path, QByteArray bytes,
                                               std::function<void(FileError)> done) = 0;
-    // An empty byte array with room for capacity bytes, in memory that is quick to fill the first
-    // time: for copies of a whole text, made while the user waits.
-    virtual QByteArray largeBuffer(qsizetype capacity) = 0;
+    // An empty byte array with room for capacity bytes, handed to ready on the GUI thread. It is made
+    // in the background with its memory already mapped, because filling new memory the first time is
+    // slow: for copies of a whole text, made while the user waits.
+    virtual void prepareBufferInBackground(qsizetype capacity, std::function<void(QByteArray)> ready) = 0;
     virtual void removeFileInBackground(const QString& path) = 0;
     virtual void finishBackgroundWork() = 0;
 

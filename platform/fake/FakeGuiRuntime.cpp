@@ -210,6 +210,11 @@ QByteArrayView FakeGuiRuntime::editorText()
     return m_editor;
 }
 
+qsizetype FakeGuiRuntime::editorTextSize() const
+{
+    return m_editor.size();
+}
+
 void FakeGuiRuntime::replaceSelection(const QString& text)
 {
     replaceRange(m_selectionStart, m_selectionEnd, text.toUtf8());

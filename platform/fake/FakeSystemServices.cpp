@@ -76,9 +76,13 @@ void FakeSystemServices::writePrivateFileInBackground(const QString& path, QByte
         work();
 }
 
-QByteArray FakeSystemServices::largeBuffer(qsizetype capacity)
+void FakeSystemServices::prepareBufferInBackground(qsizetype capacity, std::function<void(QByteArray)> ready)
 {
-    return reserveLargeBuffer(capacity);
+    auto work = [capacity, ready = std::move(ready)] { ready(reserveLargeBuffer(capacity)); };
+    if (holdBackgroundWork)
+        m_heldWork.push_back(std::move(work));
+    else
+        work();
 }
 
 void FakeSystemServices::removeFileInBackground(const QString& path)

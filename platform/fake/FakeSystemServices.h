@@ -57,7 +57,7 @@ public:
     void removeFile(const QString& path) override;
     void writePrivateFileInBackground(const QString& path, QByteArray bytes,
                                       std::function<void(FileError)> done) override;
-    QByteArray largeBuffer(qsizetype capacity) override;
+    void prepareBufferInBackground(qsizetype capacity, std::function<void(QByteArray)> ready) override;
     void removeFileInBackground(const QString& path) override;
     void finishBackgroundWork() override;
     FileReadResult readFile(const QString& path, qsizetype maxBytes) override;

@@ -1,10 +1,13 @@
 #include "platform/posix/BackgroundWriter.h"
 
+#include "platform/posix/LargeBuffer.h"
 #include "platform/posix/SafeFileWriter.h"
 
 #include <QFile>
 
 #include <unistd.h>
+
+#include <cstring>
 #include <utility>
 
 BackgroundWriter::BackgroundWriter()
@@ -24,20 +27,43 @@ BackgroundWriter::~BackgroundWriter()
 
 void BackgroundWriter::writePrivateFile(const QString& path, QByteArray bytes, std::function<void(FileError)> done)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_jobs.push_back({path, std::move(bytes), false, std::move(done)});
-    }
-    m_changed.notify_all();
+    enqueue([this, path, bytes = std::move(bytes), done = std::move(done)]() mutable {
+        const FileError error = writeFileSafely(path, bytes, NewFileMode::OwnerOnly);
+        // Let go of the bytes before reporting, so that the owner may fill the same buffer again.
+        bytes = QByteArray();
+        if (done)
+            report([done = std::move(done), error] { done(error); });
+    });
 }
 
 void BackgroundWriter::removeFile(const QString& path)
 {
+    enqueue([path] { ::unlink(QFile::encodeName(path).constData()); });
+}
+
+void BackgroundWriter::prepareBuffer(qsizetype capacity, std::function<void(QByteArray)> ready)
+{
+    enqueue([this, capacity, ready = std::move(ready)]() mutable {
+        QByteArray buffer = reserveLargeBuffer(capacity);
+        buffer.resize(capacity);
+        std::memset(buffer.data(), 0, static_cast<std::size_t>(capacity));
+        buffer.resize(0);
+        report([ready = std::move(ready), buffer = std::move(buffer)] { ready(buffer); });
+    });
+}
+
+void BackgroundWriter::enqueue(Job job)
+{
     {
         const std::lock_guard lock(m_mutex);
-        m_jobs.push_back({path, {}, true, {}});
+        m_jobs.push_back(std::move(job));
     }
     m_changed.notify_all();
+}
+
+void BackgroundWriter::report(std::function<void()> report)
+{
+    QMetaObject::invokeMethod(this, std::move(report), Qt::QueuedConnection);
 }
 
 void BackgroundWriter::finish()
@@ -59,18 +85,8 @@ void BackgroundWriter::run()
         m_busy = true;
         lock.unlock();
 
-        FileError error = FileError::None;
-        if (job.remove)
-            ::unlink(QFile::encodeName(job.path).constData());
-        else
-            error = writeFileSafely(job.path, job.bytes, NewFileMode::OwnerOnly);
-        // Let go of the bytes before reporting, so that the owner may fill the same buffer again.
-        job.bytes = QByteArray();
-        if (job.done) {
-            // The report runs on the owner's thread, and not at all once the owner is gone.
-            QMetaObject::invokeMethod(
-                this, [done = std::move(job.done), error] { done(error); }, Qt::QueuedConnection);
-        }
+        job();
+        job = nullptr;
 
         lock.lock();
         m_busy = false;

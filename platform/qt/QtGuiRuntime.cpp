@@ -117,6 +117,11 @@ QByteArrayView QtGuiRuntime::editorText()
     return m_window->editBox()->textView();
 }
 
+qsizetype QtGuiRuntime::editorTextSize() const
+{
+    return m_window->editBox()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+}
+
 void QtGuiRuntime::replaceSelection(const QString& text)
 {
     m_window->editBox()->replaceSelectedText(text);

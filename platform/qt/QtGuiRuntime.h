@@ -35,6 +35,7 @@ public:
     void appendEditorText(QByteArrayView utf8) override;
     void endEditorLoad() override;
     QByteArrayView editorText() override;
+    qsizetype editorTextSize() const override;
     void replaceSelection(const QString& text) override;
     bool isEditorModified() const override;
     void setEditorUnmodified() override;

@@ -2,7 +2,6 @@
 
 #include "platform/posix/FileLocking.h"
 #include "platform/posix/FileReader.h"
-#include "platform/posix/LargeBuffer.h"
 #include "platform/posix/SafeFileWriter.h"
 #include "platform/posix/SettingsLocation.h"
 #include "platform/posix/StateFolder.h"
@@ -55,9 +54,9 @@ void QtSystemServices::writePrivateFileInBackground(const QString& path, QByteAr
     m_backgroundWriter.writePrivateFile(path, std::move(bytes), std::move(done));
 }
 
-QByteArray QtSystemServices::largeBuffer(qsizetype capacity)
+void QtSystemServices::prepareBufferInBackground(qsizetype capacity, std::function<void(QByteArray)> ready)
 {
-    return reserveLargeBuffer(capacity);
+    m_backgroundWriter.prepareBuffer(capacity, std::move(ready));
 }
 
 void QtSystemServices::removeFileInBackground(const QString& path)

@@ -165,6 +165,39 @@ TEST_F(BackgroundWriterTest, WritesInOrderPrivatelyAndReportsOnTheOwnersThread)
     EXPECT_FALSE(QFile::exists(folder.filePath("gone")));
 }
 
+// A copy is made while the user waits, so it goes into memory made ready beforehand, and the same
+// memory serves the next copy once the writer has let go of it.
+TEST_F(BackgroundWriterTest, APreparedBufferComesBackEmptyAndServesCopyAfterCopy)
+{
+    constexpr qsizetype room = 3 << 20;
+    BackgroundWriter writer;
+    QByteArray buffer;
+    bool ready = false;
+    writer.prepareBuffer(room, [&](QByteArray prepared) {
+        buffer = std::move(prepared);
+        ready = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(ready);
+    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_GE(buffer.capacity(), room);
+
+    buffer.append("copy");
+    const char* const memory = buffer.constData();
+    std::vector<FileError> reports;
+    writer.writePrivateFile(folder.filePath("copy"), buffer, [&](FileError error) { reports.push_back(error); });
+    waitForReports(reports, 1);
+
+    EXPECT_EQ(reports, std::vector<FileError>{FileError::None});
+    EXPECT_EQ(contentsOf(folder.filePath("copy")), "copy");
+    buffer.resize(0);
+    buffer.append("next copy");
+    EXPECT_EQ(buffer.constData(), memory);
+}
+
 TEST_F(BackgroundWriterTest, AFullFileSystemIsReportedAndLeavesTheLastCopy)
 {
     const QString mounted = folder.filePath("small");
