@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
 
@@ -14,6 +16,25 @@ namespace {
 
 // Files whose size stat() does not know, such as those under /proc, are read in steps of this.
 constexpr qsizetype minimumGrowth = 64 * 1024;
+
+// Asks for huge pages under a large buffer before the read first touches it. Faults on fresh memory in
+// pages of 4 KiB made reading 50 MB from the page cache take a quarter of a second; in huge pages, 25 ms.
+// Only advice: where the kernel cannot follow it, the memory is the same, in smaller pages.
+void adviseHugePages(QByteArray& bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr qsizetype hugePage = qsizetype(2) << 20;
+    if (bytes.size() < hugePage)
+        return;
+    // madvise takes whole pages; the buffer's first and last pages may hold other allocations.
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(bytes.data()) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(bytes.data()) + std::uintptr_t(bytes.size())) & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(bytes);
+#endif
+}
 
 } // namespace
 
@@ -39,6 +60,7 @@ FileReadResult readWholeFile(const QString& path, qsizetype maxBytes)
     } else {
         // One byte more than the size lets a single read see the end of the file.
         QByteArray bytes(status.st_size + 1, Qt::Uninitialized);
+        adviseHugePages(bytes);
         qsizetype filled = 0;
         for (;;) {
             if (filled > maxBytes) {
