@@ -21,7 +21,9 @@ ratio of Vantello's figure to FeatherPad's, and against the goals:
              that first paint, while it wraps.
 
 Needs VANTELLO_BINARY (bench/run.sh sets it), Xvfb, openbox, xdotool,
-featherpad and geany.
+featherpad and geany. VANTELLO_BASELINE_BINARY, when set, names an earlier
+build that runs as one more editor, "vantello-baseline", so that a change is
+measured against it in the same run.
 """
 
 import argparse
@@ -148,7 +150,7 @@ def open_once(session, editor, path, probe_log, timeout):
     """Opens path in editor once and returns its figures; the editor is stopped again."""
     what = f"{editor.name} on {os.path.basename(path)}"
     env = dict(session.env)
-    if editor.name == "vantello":
+    if editor.name.startswith("vantello"):
         if os.path.exists(probe_log):
             os.unlink(probe_log)
         env["VANTELLO_PROBE_LOG"] = probe_log
@@ -165,7 +167,7 @@ def open_once(session, editor, path, probe_log, timeout):
         before = _run_seconds(proc.pid)
         time.sleep(FOCUS_SPAN)
         figures["focus"] = _run_seconds(proc.pid) - before
-        if editor.name == "vantello":
+        if editor.name.startswith("vantello"):
             probe = _read_probe(probe_log)
             figures["window"] = probe["window-shown"][0] - launched
             figures["paint"] = probe["first-paint"][0] - launched if "first-paint" in probe else 0.0
@@ -191,8 +193,16 @@ def report(medians, sizes, runs):
         if (name, PEER) in medians:
             ours, peer = medians[(name, "vantello")], medians[(name, PEER)]
             print(f"  {name:11} idle {ours['idle'] / peer['idle']:.2f}x, RSS {ours['rss'] / peer['rss']:.2f}x")
+    if any(editor == "vantello-baseline" for _, editor in medians):
+        print("Vantello against its baseline build (first paint, idle, RSS):")
+        for name in (name for name in sizes if sizes[name]):
+            ours, before = medians[(name, "vantello")], medians[(name, "vantello-baseline")]
+            print(f"  {name:11} paint {ours['paint'] / before['paint']:.2f}x, idle {ours['idle'] / before['idle']:.2f}x, "
+                  f"RSS {ours['rss'] / before['rss']:.2f}x")
     print("goals:")
     for name, (idle_ratio, rss_limit) in GOALS.items():
+        if (name, PEER) not in medians:
+            continue
         ours, peer = medians[(name, "vantello")], medians[(name, PEER)]
         ratio = ours["idle"] / peer["idle"]
         print(f"  {name} idle <= {idle_ratio} x {PEER} ({ratio:.2f}x): {_verdict(ratio <= idle_ratio)}")
@@ -223,7 +233,8 @@ def main():
     binary = os.environ.get("VANTELLO_BINARY")
     if not binary:
         sys.exit("open_bench: set VANTELLO_BINARY to the vantello program")
-    chosen = [e for e in editors(binary) if not args.only or e.name in args.only.split(",")]
+    baseline = os.environ.get("VANTELLO_BASELINE_BINARY")
+    chosen = [e for e in editors(binary, baseline) if not args.only or e.name in args.only.split(",")]
 
     scratch = tempfile.mkdtemp(prefix="vantello-open-bench-")
     try:

@@ -36,9 +36,13 @@ class Editor:
         return [*self._command, "--new-instance", "--no-session", "--config=" + config, path]
 
 
-def editors(vantello_binary):
+def editors(vantello_binary, baseline_binary=None):
+    """With baseline_binary, an earlier build of Vantello runs as "vantello-baseline", so that a change is
+    measured against it in the same run."""
+    baseline = [Editor("vantello-baseline", [baseline_binary])] if baseline_binary else []
     return [
         Editor("vantello", [vantello_binary]),
+        *baseline,
         Editor("featherpad", ["featherpad"]),
         Editor("geany", ["geany"], geany_wrap=False),
         Editor("geany-wrap", ["geany"], geany_wrap=True),

@@ -1,6 +1,7 @@
 #include "platform/posix/FileReader.h"
 
 #include "platform/posix/FileSystemCalls.h"
+#include "platform/posix/LargeBuffer.h"
 
 #include <QFile>
 
@@ -14,7 +15,6 @@ namespace {
 
 // Files whose size stat() does not know, such as those under /proc, are read in steps of this.
 constexpr qsizetype minimumGrowth = 64 * 1024;
-
 } // namespace
 
 FileReadResult readWholeFile(const QString& path, qsizetype maxBytes)
@@ -39,6 +39,8 @@ FileReadResult readWholeFile(const QString& path, qsizetype maxBytes)
     } else {
         // One byte more than the size lets a single read see the end of the file.
         QByteArray bytes(status.st_size + 1, Qt::Uninitialized);
+        // Read into straight after, so the advice comes before the first touch.
+        adviseLargePages(bytes);
         qsizetype filled = 0;
         for (;;) {
             if (filled > maxBytes) {

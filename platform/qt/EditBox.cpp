@@ -72,7 +72,10 @@ void EditBox::beginLoad(qsizetype utf8SizeHint)
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     applyWrap(false);
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, toWParam(utf8SizeHint));
+    // Scintilla grows its buffer for an insertion that would fill it exactly, and SCI_GETCHARACTERPOINTER
+    // wants a byte beyond the text for its NUL. Growing copies the whole text into fresh memory: at 50 MB
+    // that was nearly a third of the time to the first paint, so the room for both is allocated now.
+    SendScintilla(SCI_ALLOCATE, toWParam(utf8SizeHint + 2));
 }
 
 void EditBox::appendText(QByteArrayView utf8)

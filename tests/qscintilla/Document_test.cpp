@@ -51,4 +51,58 @@ TEST(DocumentStyleClock, StyleRequestsMoveItOnlyWhereStylesAreKept)
         EXPECT_EQ(document.GetStyleClock() != before, row.clockMoves);
     }
 }
+
+struct LineEndRow {
+    const char* name;
+    std::vector<std::string> pieces;
+};
+
+// Where lines start, read the plain way: after a LF, and after a CR that no LF follows.
+std::vector<Sci::Position> lineStartsOf(const std::string& text)
+{
+    std::vector<Sci::Position> starts{0};
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            starts.push_back(static_cast<Sci::Position>(i + 1));
+    }
+    return starts;
+}
+
+// Scintilla skips the bytes between line ends eight at a time. Whatever stands around them, and however the
+// text is cut into the pieces a load appends, it finds the same lines as a byte-by-byte reading.
+TEST(DocumentLineEnds, AppendedPiecesGiveTheLinesOfTheWholeText)
+{
+    std::string ragged;
+    const char* const lineEnds[] = {"\r\n", "\n", "\r"};
+    for (int length = 0; length < 40; ++length)
+        ragged += std::string(static_cast<size_t>(length), 'a') + lineEnds[length % 3];
+    // iconv -f UTF-8 -t UTF-8 <<< "学习" is E5 AD A6 E4 B9 A0: bytes from 0x80 up are never line ends.
+    const std::string hanzi = "\xE5\xAD\xA6\xE4\xB9\xA0";
+    const std::vector<LineEndRow> rows{
+        {"lf", {"one\ntwo\nthree"}},
+        {"crlf", {"one\r\ntwo\r\nthree\r\n"}},
+        {"lone-cr", {"one\rtwo\rthree"}},
+        {"crlf-cut-between-pieces", {"one\r", "\ntwo\r", "\n"}},
+        {"cr-then-text-in-next-piece", {"one\r", "two"}},
+        {"control-bytes-below-cr", {std::string("a\tb\vc\fd\0e\x01f\x0Dg\x0Eh\x1Fi\n", 24)}},
+        {"line-ends-at-every-offset", {ragged}},
+        {"line-ends-at-every-offset-in-odd-pieces", {ragged.substr(0, 333), ragged.substr(333, 7), ragged.substr(340)}},
+        {"hanzi", {hanzi + hanzi + "\r\n" + hanzi + "\n" + hanzi + hanzi + hanzi + "\r" + hanzi}},
+        {"long-line", {std::string(100'000, 'x') + "\n" + std::string(9, 'y')}},
+    };
+    for (const LineEndRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scintilla::Document document(SC_DOCUMENTOPTION_STYLES_NONE);
+        std::string text;
+        for (const std::string& piece : row.pieces) {
+            document.InsertString(document.Length(), piece.data(), static_cast<Sci::Position>(piece.size()));
+            text += piece;
+        }
+        const std::vector<Sci::Position> expected = lineStartsOf(text);
+        std::vector<Sci::Position> starts;
+        for (Sci::Line line = 0; line < document.LinesTotal(); ++line)
+            starts.push_back(document.LineStart(line));
+        EXPECT_EQ(starts, expected);
+    }
+}
 } // namespace
