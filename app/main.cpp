@@ -1,14 +1,13 @@
 #include "VersionInfo.h"
 #include "app/Program.h"
 #include "app/StartupProbe.h"
-#include "platform/FontSpec.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
+#include "platform/qt/SongTypeface.h"
 #include "ui/FormLayout.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -28,15 +27,6 @@ void installChineseTranslations(QApplication& application)
     auto* translator = new QTranslator(&application);
     if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
-}
-
-void mapSongTypeface()
-{
-    // The form asks for 宋体 (SimSun); on Linux the Song-style face of Noto CJK stands in for it.
-    const QStringList songFaces{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-                                QStringLiteral("AR PL UMing CN")};
-    QFont::insertSubstitutions(FontSpec::formTypeface, songFaces);
-    QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
 }
 
 QIcon programIcon()

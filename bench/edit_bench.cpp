@@ -6,11 +6,13 @@
 //
 // Besides wall time, each figure is also taken in the processor time of the GUI thread. On a busy machine
 // the wall time includes waiting for a processor; the thread's own time shows what the work itself costs.
+#include "bench/support/BenchSupport.h"
 #include "document/Document.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
+#include "platform/qt/SongTypeface.h"
 #include "tests/support/GbkText.h"
 #include "ui/FormLayout.h"
 
@@ -18,7 +20,6 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QFile>
-#include <QFont>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -68,11 +69,6 @@ struct Stamp {
     Cost until(const Stamp& later) const { return {milliseconds(later.wall - wall), later.cpu - cpu}; }
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The nearest-rank percentile: the smallest value that at least `percent` of the samples do not exceed.
 double percentile(std::vector<double> values, double percent)
@@ -239,16 +235,6 @@ RunFigures medianOfRuns(const QString& path)
     return result;
 }
 
-QString writeFile(const QTemporaryDir& folder, const char* name, const QByteArray& bytes)
-{
-    const QString path = folder.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "edit_bench: cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
-    return path;
-}
 
 // One figure: wall time for both files, their ratio, the 50 MB file's thread time, and a target in
 // milliseconds (0 for none) judged on the wall time and, as a hint for busy machines, on the thread time.
@@ -265,8 +251,7 @@ void printRow(const char* what, const Cost& baseline, const Cost& large, double 
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     // The settings file and Qt's runtime files go to a throw-away folder, so a run leaves the user's own alone.
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -276,17 +261,15 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
     QApplication application(argc, argv);
-    // The program maps the form's 宋体 to a Song-style CJK face; without it fontconfig picks a Latin font
-    // and every hanzi is drawn from a fallback, which measures a different thing.
-    const QStringList songFaces{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-                                QStringLiteral("AR PL UMing CN")};
-    QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
+    // As the program does; without it fontconfig picks a Latin font and every hanzi is drawn from a
+    // fallback, which measures a different thing.
+    mapSongTypeface();
 
-    const QString baselinePath = writeFile(folder, "baseline.txt", makeGbkText(baselineSize));
-    const QString largePath = writeFile(folder, "large.txt", makeGbkText(largeSize));
+    const QString baselinePath = writeBenchFile(folder, "baseline.txt", makeGbkText(baselineSize));
+    const QString largePath = writeBenchFile(folder, "large.txt", makeGbkText(largeSize));
     const RunFigures baseline = medianOfRuns(baselinePath);
     const RunFigures large = medianOfRuns(largePath);
-    const QString novelPath = writeFile(folder, "novel.txt", makeNovel(12'000));
+    const QString novelPath = writeBenchFile(folder, "novel.txt", makeNovel(12'000));
     const Cost ctrlEndBaseline = medianCtrlEnd(baselinePath);
     const Cost ctrlEnd = medianCtrlEnd(novelPath);
 

@@ -3,15 +3,16 @@
 // and the first paint. Usage: load_bench file...; each file is opened `runs` times in the real window after
 // one opening that warms the fonts, and the medians are printed with each phase's share. Runs offscreen
 // unless QT_QPA_PLATFORM says otherwise.
+#include "bench/support/BenchSupport.h"
 #include "document/GbkCodec.h"
 #include "platform/posix/FileReader.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
+#include "platform/qt/SongTypeface.h"
 #include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFont>
 #include <QTest>
 
 #include <algorithm>
@@ -112,13 +113,9 @@ void report(const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication application(argc, argv);
-    // As in the program: the form's 宋体 is a Song-style CJK face.
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
-                                                        QStringLiteral("Noto Sans CJK SC"),
-                                                        QStringLiteral("AR PL UMing CN")});
+    mapSongTypeface();
     if (argc < 2) {
         std::fprintf(stderr, "usage: load_bench file...\n");
         return 2;

@@ -8,17 +8,18 @@
 // may wait, so a copy is also taken in the middle of typing. Runs offscreen unless QT_QPA_PLATFORM says
 // otherwise; the copies go to a throw-away state folder.
 #include "app/Program.h"
+#include "bench/support/BenchSupport.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
+#include "platform/qt/SongTypeface.h"
 #include "tests/support/GbkText.h"
 #include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QFont>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,11 +48,6 @@ double milliseconds(Clock::duration span)
     return std::chrono::duration<double, std::milli>(span).count();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The real services, counting the copies handed to the background writer.
 class CountingSystemServices : public QtSystemServices {
@@ -167,22 +163,11 @@ RunFigures medianOfRuns(const QString& path)
             int(medianOf(&RunFigures::copies)), medianOf(&RunFigures::megabytesPerMinute)};
 }
 
-QString writeFile(const QTemporaryDir& folder, const char* name, const QByteArray& bytes)
-{
-    const QString path = folder.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "recovery_bench: cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
-    return path;
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     // Settings, Qt's runtime files and the recovery copies go to a throw-away folder.
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -192,9 +177,7 @@ int main(int argc, char** argv)
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
         qputenv(variable, QFile::encodeName(folder.path()));
     QApplication application(argc, argv);
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
-                                                        QStringLiteral("Noto Sans CJK SC"),
-                                                        QStringLiteral("AR PL UMing CN")});
+    mapSongTypeface();
 
     struct Row {
         const char* name;
@@ -205,7 +188,7 @@ int main(int argc, char** argv)
     double baselineStall = 0;
     std::vector<std::pair<Row, RunFigures>> results;
     for (const Row& row : rows) {
-        const RunFigures figures = medianOfRuns(writeFile(folder, row.name, makeGbkText(row.size)));
+        const RunFigures figures = medianOfRuns(writeBenchFile(folder, row.name, makeGbkText(row.size)));
         if (row.target == 0)
             baselineStall = figures.longestStall;
         results.emplace_back(row, figures);

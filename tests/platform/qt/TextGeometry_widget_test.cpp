@@ -1,5 +1,6 @@
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
+#include "platform/qt/SongTypeface.h"
 #include "ui/FormLayout.h"
 
 #include <QFontMetricsF>
@@ -47,9 +48,9 @@ TEST(EditBoxText, CaretStopsAndGlyphsAreWhereTheAdvancesPutThem)
         {"mixed", QStringLiteral("中文ABC，ｆｕｌｌ１２３。AV“引号”—…·列夫·托尔斯泰"), {}},
         {"mixed-bold-italic", QStringLiteral("中文ABC，ｆｕｌｌ１２３。AV“引号”—…"), boldItalic()},
     };
-    // As at start-up (app/main.cpp): the Song face of Noto CJK stands in for 宋体 and holds every character
-    // here, so none is drawn from a fallback face.
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC")});
+    // As at start-up: the Song face of Noto CJK stands in for 宋体 and holds every character here, so none
+    // is drawn from a fallback face.
+    mapSongTypeface();
     for (const GeometryRow& row : rows) {
         SCOPED_TRACE(row.name);
         MainWindow window(FormLayout::mainWindow());
