@@ -78,13 +78,16 @@ TEST(DocumentLineEnds, AppendedPiecesGiveTheLinesOfTheWholeText)
         ragged += std::string(static_cast<size_t>(length), 'a') + lineEnds[length % 3];
     // iconv -f UTF-8 -t UTF-8 <<< "学习" is E5 AD A6 E4 B9 A0: bytes from 0x80 up are never line ends.
     const std::string hanzi = "\xE5\xAD\xA6\xE4\xB9\xA0";
+    // Control bytes on both sides of the scan's limit, a NUL among them; split literals keep each escape to
+    // its own byte.
+    static constexpr char controlBytes[] = "a\tb\vc\fd\0e\x01" "f\x0D" "g\x0E" "h\x1F" "i\n";
     const std::vector<LineEndRow> rows{
         {"lf", {"one\ntwo\nthree"}},
         {"crlf", {"one\r\ntwo\r\nthree\r\n"}},
         {"lone-cr", {"one\rtwo\rthree"}},
         {"crlf-cut-between-pieces", {"one\r", "\ntwo\r", "\n"}},
         {"cr-then-text-in-next-piece", {"one\r", "two"}},
-        {"control-bytes-below-cr", {std::string("a\tb\vc\fd\0e\x01f\x0Dg\x0Eh\x1Fi\n", 24)}},
+        {"control-bytes-below-cr", {std::string(controlBytes, sizeof controlBytes - 1)}},
         {"line-ends-at-every-offset", {ragged}},
         {"line-ends-at-every-offset-in-odd-pieces", {ragged.substr(0, 333), ragged.substr(333, 7), ragged.substr(340)}},
         {"hanzi", {hanzi + hanzi + "\r\n" + hanzi + "\n" + hanzi + hanzi + hanzi + "\r" + hanzi}},
