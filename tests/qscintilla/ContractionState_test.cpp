@@ -57,4 +57,40 @@ TEST(ContractionState, DataMadeForAllLinesAtOnceMatchesLinesInsertedOneByOne)
         EXPECT_EQ(atOnce->DisplayFromDoc(900), oneByOne->DisplayFromDoc(900));
     }
 }
+// Appending a large text to a wrapped view, or pasting one into it, inserts its lines in one call.
+TEST(ContractionState, ManyLinesInsertedInOneCallMatchLinesInsertedOneByOne)
+{
+    struct Insertion {
+        const char* name;
+        Sci::Line at;
+    };
+    const std::vector<Insertion> rows{{"before-a-wrapped-line", 4}, {"after-hidden-lines", 30}, {"at-the-end", 99}};
+    constexpr Sci::Line lines = 100;
+    constexpr Sci::Line inserted = 300;
+    for (const Insertion& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto inOneCall = Scintilla::ContractionStateCreate(false);
+        auto oneByOne = Scintilla::ContractionStateCreate(false);
+        for (auto* state : {inOneCall.get(), oneByOne.get()}) {
+            state->InsertLines(0, lines - 1);
+            state->SetHeight(5, 3);
+            state->SetVisible(20, 29, false);
+        }
+        inOneCall->InsertLines(row.at, inserted);
+        for (Sci::Line line = row.at; line < row.at + inserted; ++line)
+            oneByOne->InsertLines(line, 1);
+
+        ASSERT_EQ(inOneCall->LinesInDoc(), lines + inserted);
+        ASSERT_EQ(inOneCall->LinesDisplayed(), oneByOne->LinesDisplayed());
+        for (Sci::Line line = 0; line < lines + inserted; ++line) {
+            EXPECT_EQ(inOneCall->DisplayFromDoc(line), oneByOne->DisplayFromDoc(line)) << line;
+            EXPECT_EQ(inOneCall->GetHeight(line), oneByOne->GetHeight(line)) << line;
+            EXPECT_EQ(inOneCall->GetVisible(line), oneByOne->GetVisible(line)) << line;
+            EXPECT_TRUE(inOneCall->GetExpanded(line)) << line;
+            EXPECT_EQ(inOneCall->GetFoldDisplayText(line), nullptr) << line;
+        }
+        for (Sci::Line display = 0; display < inOneCall->LinesDisplayed(); ++display)
+            EXPECT_EQ(inOneCall->DocFromDisplay(display), oneByOne->DocFromDisplay(display)) << display;
+    }
+}
 } // namespace
