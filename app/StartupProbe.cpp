@@ -54,6 +54,13 @@ StartupProbe::StartupProbe(MainWindow& window)
     connect(m_watchdog, &QTimer::timeout, this, [this] { onTick(); });
     m_lastTick = Clock::now();
     m_watchdog->start();
+    // That paint is flushed to the display before the signal comes, in the middle of the load.
+    connect(window.editBox(), &EditBox::firstScreenShown, this, [this] {
+        if (!m_textPaintSeen) {
+            m_textPaintSeen = true;
+            note("first-paint", Clock::now());
+        }
+    });
 }
 
 StartupProbe::~StartupProbe()
@@ -67,7 +74,10 @@ void StartupProbe::markTextLoaded()
     if (m_log == nullptr)
         return;
     m_loaded = true;
-    note("text-loaded", Clock::now());
+    const Clock::time_point now = Clock::now();
+    note("text-loaded", now);
+    if (m_textPaintSeen)
+        startSettling(now);
 }
 
 bool StartupProbe::eventFilter(QObject* watched, QEvent* event)
@@ -90,24 +100,31 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event)
 
 void StartupProbe::onTextPainted()
 {
-    m_firstPaint = Clock::now();
-    m_idleWorkEnd = m_firstPaint;
-    note("first-paint", m_firstPaint);
+    const Clock::time_point now = Clock::now();
+    note("first-paint", now);
+    startSettling(now);
+}
+
+void StartupProbe::startSettling(Clock::time_point at)
+{
+    m_settling = true;
+    m_settlingFrom = at;
+    m_idleWorkEnd = at;
 }
 
 void StartupProbe::onTick()
 {
     const Clock::time_point now = Clock::now();
     const Clock::duration gap = now - m_lastTick;
-    const bool afterPaint = m_firstPaint != Clock::time_point{} && m_lastTick >= m_firstPaint;
+    const bool whileSettling = m_settling && m_lastTick >= m_settlingFrom;
     m_lastTick = now;
-    if (!afterPaint) {
-        m_stallBeforePaint = std::max(m_stallBeforePaint, gap);
+    if (!whileSettling) {
+        m_stallBeforeSettling = std::max(m_stallBeforeSettling, gap);
         return;
     }
-    if (gap > m_stallAfterPaint) {
-        m_stallAfterPaint = gap;
-        m_stallAfterPaintEnd = now;
+    if (gap > m_stallWhileSettling) {
+        m_stallWhileSettling = gap;
+        m_stallWhileSettlingEnd = now;
     }
     if (m_idleWorkRan) {
         m_idleWorkRan = false;
@@ -122,9 +139,9 @@ void StartupProbe::finish(Clock::time_point idleAt)
     m_watchdog->stop();
     qApp->removeEventFilter(this);
     note("idle", idleAt);
-    std::fprintf(m_log, "stall-before-paint-ms %.3f\n", milliseconds(m_stallBeforePaint));
-    std::fprintf(m_log, "stall-after-paint-ms %.3f %.6f\n", milliseconds(m_stallAfterPaint),
-                 seconds(m_stallAfterPaintEnd));
+    std::fprintf(m_log, "stall-before-settling-ms %.3f\n", milliseconds(m_stallBeforeSettling));
+    std::fprintf(m_log, "stall-while-settling-ms %.3f %.6f\n", milliseconds(m_stallWhileSettling),
+                 seconds(m_stallWhileSettlingEnd));
     std::fflush(m_log);
 }
 

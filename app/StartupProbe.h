@@ -7,8 +7,9 @@
 class MainWindow;
 class QTimer;
 
-// Notes when the window shows, when the loaded text is first painted, how long the event loop stalls and
-// when it settles, for bench/open_bench.py. Under a real window manager no outside tool can see a paint or
+// Notes when the window shows, when the loaded text is first painted (a large text's first screen is painted
+// while the rest goes in), how long the event loop stalls once the text is in and when it settles, for
+// bench/open_bench.py. Under a real window manager no outside tool can see a paint or
 // a stall, so the program reports them itself. It is active only when the environment variable
 // VANTELLO_PROBE_LOG names a log file; otherwise it installs nothing and every call returns at once.
 //
@@ -30,8 +31,8 @@ protected:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void onWindowShown();
     void onTextPainted();
+    void startSettling(Clock::time_point at);
     void onTick();
     void finish(Clock::time_point idleAt);
     void note(const char* event, Clock::time_point at);
@@ -42,11 +43,13 @@ private:
     bool m_shown = false;
     bool m_loaded = false;
     bool m_textPaintSeen = false;
-    Clock::time_point m_firstPaint;
+    // Set once the text is both in and painted; stalls after it are the ones the user meets while it wraps.
+    bool m_settling = false;
+    Clock::time_point m_settlingFrom;
     Clock::time_point m_lastTick;
     bool m_idleWorkRan = false;
     Clock::time_point m_idleWorkEnd;
-    Clock::duration m_stallBeforePaint{};
-    Clock::duration m_stallAfterPaint{};
-    Clock::time_point m_stallAfterPaintEnd;
+    Clock::duration m_stallBeforeSettling{};
+    Clock::duration m_stallWhileSettling{};
+    Clock::time_point m_stallWhileSettlingEnd;
 };

@@ -5,12 +5,12 @@
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
 #include "platform/qt/SongTypeface.h"
+#include "platform/qt/WhenOnScreen.h"
 #include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     // Start-up timings for the opening benchmark; inert unless VANTELLO_PROBE_LOG names a log file.
     StartupProbe probe(gui.window());
     gui.window().show();
-    // The window paints first; a large file then fills it.
-    QTimer::singleShot(0, &application, [&program, &probe] {
+    // The empty window is on screen first; a large file then shows its first screen while the rest goes in.
+    callWhenOnScreen(gui.window(), [&program, &probe] {
         program.OnMainWindowCreated();
         probe.markTextLoaded();
     });

@@ -14,11 +14,12 @@ ratio of Vantello's figure to FeatherPad's, and against the goals:
   peak RSS   VmHWM once it is idle;
   focus cpu  processor seconds over 5 s once idle, with the window focused and
              the caret blinking;
-  paint      Vantello only: seconds until the loaded text has been painted and
-             flushed, from its start-up probe (app/StartupProbe.h, active when
-             VANTELLO_PROBE_LOG names a log file);
-  stall      Vantello only: the longest time its event loop could not run after
-             that first paint, while it wraps.
+  paint      Vantello only: seconds until the loaded text (for a large file,
+             its first screen) has been painted and flushed, from its start-up
+             probe (app/StartupProbe.h, active when VANTELLO_PROBE_LOG names a
+             log file);
+  stall      Vantello only: the longest time its event loop could not run once
+             the whole text was in and painted, while it wraps.
 
 Needs VANTELLO_BINARY (bench/run.sh sets it), Xvfb, openbox, xdotool,
 featherpad and geany. VANTELLO_BASELINE_BINARY, when set, names an earlier
@@ -171,7 +172,7 @@ def open_once(session, editor, path, probe_log, timeout):
             probe = _read_probe(probe_log)
             figures["window"] = probe["window-shown"][0] - launched
             figures["paint"] = probe["first-paint"][0] - launched if "first-paint" in probe else 0.0
-            figures["stall"] = probe["stall-after-paint-ms"][0] if "stall-after-paint-ms" in probe else 0.0
+            figures["stall"] = probe["stall-while-settling-ms"][0] if "stall-while-settling-ms" in probe else 0.0
         return figures
     finally:
         processes.stop(proc)

@@ -6,9 +6,29 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 const QString programTitle = QString::fromUtf8(VersionInfo::productName);
+
+// Eight bytes at a time, as the count is made before a large file's first screen can be shown: the high bits
+// are moved to each byte's low bit and summed by one multiplication into the top byte.
+qsizetype countHighBytes(QByteArrayView bytes)
+{
+    constexpr std::uint64_t highBits = 0x8080808080808080;
+    constexpr std::uint64_t everyByte = 0x0101010101010101;
+    qsizetype count = 0;
+    qsizetype index = 0;
+    for (; index + 8 <= bytes.size(); index += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + index, sizeof word);
+        count += static_cast<qsizetype>((((word & highBits) >> 7) * everyByte) >> 56);
+    }
+    for (; index < bytes.size(); ++index)
+        count += (bytes[index] & 0x80) != 0 ? 1 : 0;
+    return count;
+}
 
 // Enough room for the decoded text in most files, so the edit box need not grow while loading:
 // a two-byte GBK character becomes three bytes of UTF-8, anything else about as many as it has.
@@ -16,8 +36,7 @@ qsizetype utf8SizeHint(QByteArrayView bytes, TextEncoding encoding)
 {
     if (encoding != TextEncoding::GBK)
         return bytes.size();
-    const auto highBytes = std::count_if(bytes.begin(), bytes.end(), [](char byte) { return (byte & 0x80) != 0; });
-    return bytes.size() + highBytes / 2;
+    return bytes.size() + countHighBytes(bytes) / 2;
 }
 } // namespace
 
@@ -87,9 +106,10 @@ void Document::showCommandLineFile(const QString& path)
     // Left naming a file opened earlier, CurrentFileName would let Save and autosave write this text
     // over that file.
     setCurrentFile({});
+    // Titled first, so that a large file's first screen, shown while the rest goes in, is shown under it.
+    showTitleFor(path);
     if (showFile(path) != FileError::None)
         newText();
-    showTitleFor(path);
     m_gui.setDialogFileName(path);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/qt/ClipboardText.h"
 
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace {
 // The strike-out line is drawn with an indicator, since Scintilla styles have no strike-out attribute.
@@ -17,6 +18,9 @@ QFont startFont()
     font.setPointSizeF(10.5);
     return font;
 }
+
+// A text this large takes a tenth of a second or more to go in, so its first screen is shown on its way.
+constexpr qsizetype firstScreenEarlyFrom = qsizetype(4) << 20;
 
 unsigned long toWParam(qsizetype value)
 {
@@ -72,6 +76,11 @@ void EditBox::beginLoad(qsizetype utf8SizeHint)
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     applyWrap(false);
     SendScintilla(SCI_CLEARALL);
+    // SCI_CLEARALL puts the caret and the top line at the start, and the text is shown from its left edge.
+    // Going there with SCI_GOTOPOS would lay out the caret's line to scroll to it, which on a line of
+    // megabytes took most of the time to the first paint.
+    SendScintilla(SCI_SETXOFFSET, 0UL);
+    m_firstScreenPending = utf8SizeHint >= firstScreenEarlyFrom && isOnScreen();
     // Scintilla grows its buffer for an insertion that would fill it exactly, and SCI_GETCHARACTERPOINTER
     // wants a byte beyond the text for its NUL. Growing copies the whole text into fresh memory: at 50 MB
     // that was nearly a third of the time to the first paint, so the room for both is allocated now.
@@ -82,6 +91,29 @@ void EditBox::appendText(QByteArrayView utf8)
 {
     // Length-based, so NUL bytes inside the text go in too.
     SendScintilla(SCI_APPENDTEXT, toWParam(utf8.size()), utf8.data());
+    if (m_firstScreenPending) {
+        m_firstScreenPending = false;
+        showFirstScreen();
+    }
+}
+
+bool EditBox::isOnScreen() const
+{
+    const QWindow* handle = window()->windowHandle();
+    return isVisible() && handle != nullptr && handle->isExposed();
+}
+
+void EditBox::showFirstScreen()
+{
+    // The first piece is painted as it will look once the whole text is in, wrapped if the text wraps. The
+    // paint is synchronous and flushed to the display, and no event is taken before the load ends, so the
+    // user sees the text but can do nothing to it until then.
+    applyWrap(m_mode == ScrollBarMode::VerticalOnly);
+    if (m_strikeout)
+        strikeWholeText();
+    viewport()->repaint();
+    emit firstScreenShown();
+    applyWrap(false);
 }
 
 void EditBox::endLoad()
@@ -91,10 +123,7 @@ void EditBox::endLoad()
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_SETSAVEPOINT);
     m_markedModified = false;
-    // SCI_CLEARALL left the caret and the top line at the start, and the text is shown from its left edge.
-    // Going there with SCI_GOTOPOS would lay out the caret's line to scroll to it, which on a line of
-    // megabytes took most of the time to the first paint.
-    SendScintilla(SCI_SETXOFFSET, 0UL);
+    m_firstScreenPending = false;
     useLineEndOf(textView());
     if (m_strikeout)
         strikeWholeText();

@@ -35,6 +35,10 @@ public:
     bool strikesOut() const { return m_strikeout; }
     const QFont& currentFont() const { return m_font; }
 
+signals:
+    // A large text's first screen is on screen while the rest of it is still going in.
+    void firstScreenShown();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -44,6 +48,8 @@ protected:
 private:
     void useDocumentWithoutStyles();
     void applyWrap(bool wrap);
+    bool isOnScreen() const;
+    void showFirstScreen();
     void useLineEndOf(QByteArrayView text);
     void strikeWholeText();
     void applyQFont(const QFont& font);
@@ -54,4 +60,5 @@ private:
     bool m_markedModified = false;
     QFont m_font;
     long m_loadEventMask = 0;
+    bool m_firstScreenPending = false;
 };

@@ -3,7 +3,11 @@
 #include "ui/FormLayout.h"
 
 #include <QDeadlineTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -24,6 +28,14 @@ bool waitUntil(const std::function<bool()>& done)
         QTest::qWait(5);
     }
     return true;
+}
+
+// As the file decoder hands its text over: a mebibyte at a time.
+void appendInPieces(EditBox& box, const QByteArray& text)
+{
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    for (qsizetype start = 0; start < text.size(); start += piece)
+        box.appendText(QByteArrayView(text).sliced(start, std::min(piece, text.size() - start)));
 }
 
 bool lastLineOnScreen(EditBox& box)
@@ -113,19 +125,28 @@ TEST(EditBoxLongText, WrappedLinesBreakOnlyBetweenCharacters)
         EXPECT_EQ(breaks + 1, sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0));
     }
 }
-// A file opened after another is shown from its start, wherever the caret and the view were before.
+struct OpeningRow {
+    const char* name;
+    int lines;
+};
+
+// A file opened after another is shown from its start, wherever the caret and the view were before; a large
+// one too, whose first screen is shown before the rest of it is in.
 TEST(EditBoxLongText, OpeningAFileShowsItFromItsStart)
 {
+    const std::vector<OpeningRow> rows{{"small", 200}, {"large", 800}};
+    for (const OpeningRow& row : rows) {
+    SCOPED_TRACE(row.name);
     MainWindow window(FormLayout::mainWindow());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EditBox& box = *window.editBox();
     box.applyScrollBarMode(ScrollBarMode::Both);
-    const QByteArray text = (QString(2000, QChar(0x6587)).toUtf8() + "\r\n").repeated(200);
+    const QByteArray text = (QString(2000, QChar(0x6587)).toUtf8() + "\r\n").repeated(row.lines);
     for (int file = 0; file < 2; ++file) {
         SCOPED_TRACE(file);
         box.beginLoad(text.size());
-        box.appendText(text);
+        appendInPieces(box, text);
         box.endLoad();
         box.viewport()->repaint();
         EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETCURRENTPOS), 0);
@@ -137,5 +158,47 @@ TEST(EditBoxLongText, OpeningAFileShowsItFromItsStart)
         QTest::keyClick(&box, Qt::Key_Left, Qt::ShiftModifier);
         ASSERT_GT(sci(box, QsciScintillaBase::SCI_GETXOFFSET), 0);
     }
+    }
+}
+
+// What the window shows of the edit box: the pixels last flushed to the screen, not a fresh rendering.
+QImage shownPixels(MainWindow& window, EditBox& box)
+{
+    const QPoint origin = box.viewport()->mapTo(&window, QPoint(0, 0));
+    const QSize size = box.viewport()->size();
+    return window.screen()
+        ->grabWindow(window.winId(), origin.x(), origin.y(), size.width(), size.height())
+        .toImage();
+}
+
+// A large text takes a good part of a second to go in. Its first screen is on screen before the rest is in,
+// looking as it does once all of it is in: wrapped, from its start.
+TEST(EditBoxLongText, FirstScreenOfALargeTextIsShownBeforeTheRestIsIn)
+{
+    MainWindow window(FormLayout::mainWindow());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EditBox& box = *window.editBox();
+    // A caret that does not blink is drawn alike in both pictures.
+    box.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
+    const QByteArray text = QString(400, QChar(0x4E2D)).toUtf8() + "\r\n"
+        + QByteArray("short line 行\r\n").repeated(400'000);
+
+    long lengthWhenShown = -1;
+    QImage shownEarly;
+    QObject::connect(&box, &EditBox::firstScreenShown, &box, [&] {
+        lengthWhenShown = sci(box, QsciScintillaBase::SCI_GETLENGTH);
+        shownEarly = shownPixels(window, box);
+    });
+    box.beginLoad(text.size());
+    appendInPieces(box, text);
+    box.endLoad();
+    box.viewport()->repaint();
+
+    EXPECT_GT(lengthWhenShown, 0);
+    EXPECT_LT(lengthWhenShown, text.size());
+    EXPECT_EQ(box.textView(), QByteArrayView(text));
+    EXPECT_GT(sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0), 1);
+    EXPECT_EQ(shownEarly, shownPixels(window, box));
 }
 } // namespace
