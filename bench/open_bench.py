@@ -172,7 +172,9 @@ def open_once(session, editor, path, probe_log, timeout):
             probe = _read_probe(probe_log)
             figures["window"] = probe["window-shown"][0] - launched
             figures["paint"] = probe["first-paint"][0] - launched if "first-paint" in probe else 0.0
-            figures["stall"] = probe["stall-while-settling-ms"][0] if "stall-while-settling-ms" in probe else 0.0
+            # A baseline built before the probe counted stalls from the end of the load names them otherwise.
+            stall = probe.get("stall-while-settling-ms", probe.get("stall-after-paint-ms", [0.0]))
+            figures["stall"] = stall[0]
         return figures
     finally:
         processes.stop(proc)

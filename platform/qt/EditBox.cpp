@@ -81,10 +81,18 @@ void EditBox::beginLoad(qsizetype utf8SizeHint)
     // megabytes took most of the time to the first paint.
     SendScintilla(SCI_SETXOFFSET, 0UL);
     m_firstScreenPending = utf8SizeHint >= firstScreenEarlyFrom && isOnScreen();
+    m_loadSizeHint = utf8SizeHint;
+    // Making the room writes all of it once, a tenth of a second at 50 MB, so a first screen comes first.
+    if (!m_firstScreenPending)
+        allocateForLoad();
+}
+
+void EditBox::allocateForLoad()
+{
     // Scintilla grows its buffer for an insertion that would fill it exactly, and SCI_GETCHARACTERPOINTER
     // wants a byte beyond the text for its NUL. Growing copies the whole text into fresh memory: at 50 MB
-    // that was nearly a third of the time to the first paint, so the room for both is allocated now.
-    SendScintilla(SCI_ALLOCATE, toWParam(utf8SizeHint + 2));
+    // that was nearly a third of the time to the first paint, so the room for both is allocated at once.
+    SendScintilla(SCI_ALLOCATE, toWParam(m_loadSizeHint + 2));
 }
 
 void EditBox::appendText(QByteArrayView utf8)
@@ -94,6 +102,7 @@ void EditBox::appendText(QByteArrayView utf8)
     if (m_firstScreenPending) {
         m_firstScreenPending = false;
         showFirstScreen();
+        allocateForLoad();
     }
 }
 

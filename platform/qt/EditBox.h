@@ -48,6 +48,7 @@ protected:
 private:
     void useDocumentWithoutStyles();
     void applyWrap(bool wrap);
+    void allocateForLoad();
     bool isOnScreen() const;
     void showFirstScreen();
     void useLineEndOf(QByteArrayView text);
@@ -61,4 +62,5 @@ private:
     QFont m_font;
     long m_loadEventMask = 0;
     bool m_firstScreenPending = false;
+    qsizetype m_loadSizeHint = 0;
 };
