@@ -101,7 +101,9 @@ void EditBox::appendText(QByteArrayView utf8)
     SendScintilla(SCI_APPENDTEXT, toWParam(utf8.size()), utf8.data());
     if (m_firstScreenPending) {
         m_firstScreenPending = false;
-        showFirstScreen();
+        // Text handed over whole, as a recovered copy is, has no rest to show its first screen before.
+        if (utf8.size() < m_loadSizeHint)
+            showFirstScreen();
         allocateForLoad();
     }
 }
