@@ -10,7 +10,7 @@ struct Row {
     QString exec;
 };
 
-TEST(DesktopEntryTest, QuotesTheProgramOnlyWhereTheSpecificationRequires)
+TEST(DesktopEntryTest, QuotesTheProgramOnlyWhereTheDesktopEntryFormatRequires)
 {
     const Row rows[] = {
         {"plain-path-bare", "/usr/bin/vantello", "/usr/bin/vantello"},

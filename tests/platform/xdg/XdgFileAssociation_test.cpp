@@ -166,7 +166,7 @@ TEST_F(XdgFileAssociationTest, FailuresAreReported)
 
 // The desktop's two ways of opening a file, on a program path that needs no quotes and on ones that do.
 // Debian 12's xdg-open takes the first word of Exec literally, so it can start only the unquoted form;
-// GLib's gio follows the specification and starts every form.
+// GLib's gio follows the Desktop Entry Specification's quoting rules and starts every form.
 TEST_F(XdgFileAssociationTest, DesktopOpensATextFileWithTheProgram)
 {
     REQUIRE_TOOL("gio");
