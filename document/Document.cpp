@@ -3,6 +3,7 @@
 #include "VersionInfo.h"
 #include "document/GbkCodec.h"
 #include "document/RecoveryCopy.h"
+#include "document/Utf8Codec.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -31,12 +32,20 @@ qsizetype countHighBytes(QByteArrayView bytes)
 }
 
 // Enough room for the decoded text in most files, so the edit box need not grow while loading:
-// a two-byte GBK character becomes three bytes of UTF-8, anything else about as many as it has.
+// a two-byte GBK or UTF-16 character becomes three bytes of UTF-8, anything else about as many as it has.
 qsizetype utf8SizeHint(QByteArrayView bytes, TextEncoding encoding)
 {
-    if (encoding != TextEncoding::GBK)
+    switch (encoding) {
+    case TextEncoding::GBK:
+        return bytes.size() + countHighBytes(bytes) / 2;
+    case TextEncoding::UTF16LE:
+    case TextEncoding::UTF16BE:
+    case TextEncoding::UTF16LEWithBom:
+    case TextEncoding::UTF16BEWithBom:
+        return bytes.size() + bytes.size() / 2;
+    default:
         return bytes.size();
-    return bytes.size() + countHighBytes(bytes) / 2;
+    }
 }
 } // namespace
 
@@ -129,7 +138,8 @@ FileError Document::resaveTextFile()
 void Document::showRecoveredText(const RecoveryCopy& copy)
 {
     m_gui.beginEditorLoad(copy.text.size());
-    m_gui.appendEditorText(copy.text);
+    // A copy left by an earlier version holds raw bytes as they are.
+    Utf8Codec::markInvalidBytes(copy.text, [this](QByteArrayView piece) { m_gui.appendEditorText(piece); });
     m_gui.endEditorLoad();
     m_gui.markEditorModified();
     m_encoding = copy.encoding;
@@ -147,8 +157,8 @@ FileError Document::showFile(const QString& path)
     if (file.error != FileError::None)
         return file.error;
     const TextEncoding encoding = GbkCodec::detect(file.bytes);
-    // Decoding can triple a file, so a file of more than a third of the capacity is measured as text.
-    if (file.bytes.size() > capacity / 3 && GbkCodec::decodedSize(file.bytes, encoding) > capacity)
+    // Decoding can make four bytes of one, so a file of more than a quarter of the capacity is measured.
+    if (file.bytes.size() > capacity / 4 && GbkCodec::decodedSize(file.bytes, encoding) > capacity)
         return FileError::TooLarge;
     m_encoding = encoding;
     // The decoded pieces go straight into the edit box, so a large file is never held twice as UTF-8.

@@ -1,6 +1,9 @@
 #include "document/GbkCodec.h"
 
+#include "document/Utf16Codec.h"
 #include "document/Utf8.h"
+#include "document/Utf8Codec.h"
+#include "platform/RawByte.h"
 
 #include <algorithm>
 #include <array>
@@ -9,13 +12,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-
-// Raw bytes need no escape. A byte passes through only where the decoder could not start a character
-// with it, and two passed-through bytes could only join into UTF-8 as a lead byte C2..F4 followed by a
-// continuation byte 80..BF. The CP936 table defines every such pair (rows C2..F4 are GB2312 rows filled
-// from 80 to BF), so the decoder always reads them as a character instead. A passed-through byte next
-// to a decoded character cannot join it either: the character's UTF-8 is complete and starts with an
-// ASCII or lead byte. GbkCodecTable_test checks the pair claim against the whole table.
 
 namespace {
 
@@ -48,7 +44,6 @@ constexpr qsizetype kPieceSize = qsizetype(1) << 20;
 // Decoding and encoding may write this much past the piece size: up to three bytes past a run's limit and
 // a whole word.
 constexpr qsizetype kSlack = 32;
-constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 struct Tables {
     // Indexed by pairKey(). A pair's character as UTF-8 in the first bytes and its length in the last, so
@@ -105,19 +100,6 @@ const Tables& tables()
 const uchar* bytesOf(QByteArrayView view)
 {
     return reinterpret_cast<const uchar*>(view.data());
-}
-
-const uchar* skipAscii(const uchar* p, const uchar* end)
-{
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080u)
-            break;
-    }
-    while (p < end && *p < 0x80)
-        ++p;
-    return p;
 }
 
 // Copies the ASCII bytes at the start of [p, limit) to out and returns how many there are. It copies eight
@@ -203,23 +185,23 @@ struct Step {
     int written;
 };
 
-// Decodes what the pair table does not cover: the euro sign, a four-byte code, or a byte that passes
-// through unchanged.
+// Decodes what the pair table does not cover: the euro sign, a four-byte code, or a byte that is not GBK
+// and becomes a raw byte's character. The four-byte code of such a character is read as its raw bytes.
 Step decodeUncommon(const uchar* p, const uchar* end, char* out)
 {
     if (*p == 0x80)
         return {1, Utf8::put(0x20AC, out)};
     if (end - p >= 4) {
-        if (const char32_t codePoint = fourByteCharacter(p))
+        const char32_t codePoint = fourByteCharacter(p);
+        if (codePoint != 0 && !RawByte::isRawByte(codePoint))
             return {4, Utf8::put(codePoint, out)};
     }
-    *out = char(*p);
-    return {1, 1};
+    return {1, RawByte::put(*p, out)};
 }
 
 // Decodes the steps that start before stop, which lies before end so that every step can read a second
-// byte. A step may read up to three bytes past stop, never past end, and writes no more than three bytes
-// for each byte it reads, plus one scratch byte.
+// byte. A step may read up to three bytes past stop, never past end, and writes no more than four bytes
+// for each byte it reads.
 char* decodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, char* out, const Tables& t)
 {
     // A local copy, because a store through out could otherwise change position as far as the compiler knows.
@@ -262,15 +244,15 @@ char* decodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, 
 void decodeGbk(QByteArrayView fileBytes, const std::function<void(QByteArrayView)>& sink)
 {
     const Tables& t = tables();
-    const qsizetype capacity = std::min(kPieceSize, 3 * fileBytes.size());
+    const qsizetype capacity = std::min(kPieceSize, RawByte::utf8Length * fileBytes.size());
     QByteArray piece(capacity + kSlack, Qt::Uninitialized);
     char* const begin = piece.data();
     char* out = begin;
     const uchar* p = bytesOf(fileBytes);
     const uchar* const end = p + fileBytes.size();
     while (end - p > 1) {
-        // Decode only as many bytes as surely fit, since one byte can become three.
-        const qsizetype room = (capacity - (out - begin)) / 3;
+        // Decode only as many bytes as surely fit, since one byte can become four.
+        const qsizetype room = (capacity - (out - begin)) / RawByte::utf8Length;
         if (room < 64 && out != begin) {
             sink(QByteArrayView(begin, out - begin));
             out = begin;
@@ -279,24 +261,12 @@ void decodeGbk(QByteArrayView fileBytes, const std::function<void(QByteArrayView
         out = decodeGbkRun(p, p + std::min(room, qsizetype(end - p - 1)), end, out, t);
     }
     // The last byte cannot start a pair.
-    if (p < end)
+    if (p < end && *p < 0x80)
+        *out++ = char(*p);
+    else if (p < end)
         out += decodeUncommon(p, end, out).written;
     if (out != begin)
         sink(QByteArrayView(begin, out - begin));
-}
-
-void passUtf8(QByteArrayView text, const std::function<void(QByteArrayView)>& sink)
-{
-    const auto isContinuation = [](char byte) { return (uchar(byte) & 0xC0) == 0x80; };
-    while (!text.isEmpty()) {
-        qsizetype size = std::min(kPieceSize, text.size());
-        // Cut before the lead byte of a character, which is at most four bytes long.
-        const qsizetype shortest = size - 3;
-        while (size < text.size() && size > shortest && isContinuation(text[size]))
-            --size;
-        sink(text.first(size));
-        text = text.sliced(size);
-    }
 }
 
 char* putTwoByte(std::uint16_t code, char* out)
@@ -345,10 +315,11 @@ char* encodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, 
             continue;
         char32_t codePoint = 0;
         if (const int length = Utf8::sequence(p, end, codePoint)) {
-            out = putGbk(codePoint, out, t);
+            out = RawByte::isRawByte(codePoint) ? (*out = char(RawByte::byteOf(codePoint)), out + 1)
+                                                : putGbk(codePoint, out, t);
             p += length;
         } else {
-            // Invalid UTF-8 is a byte the decoder passed through; it goes back to the file as it came.
+            // Text from before raw bytes had characters of their own holds them as they are.
             *out++ = char(*p++);
         }
     }
@@ -393,7 +364,7 @@ bool isPlainChineseGbk(QByteArrayView fileBytes)
     const uchar* const begin = bytesOf(fileBytes);
     const uchar* const end = begin + fileBytes.size();
     bool hanzi = false;
-    for (const uchar* p = skipAscii(begin, end); p < end; p = skipAscii(p, end)) {
+    for (const uchar* p = Utf8::skipAscii(begin, end); p < end; p = Utf8::skipAscii(p, end)) {
         if (end - p < 2 || !inRange(p[1], 0xA1, 0xFE))
             return false;
         if (inRange(p[0], 0xB0, 0xF7))
@@ -409,15 +380,31 @@ bool isPlainChineseGbk(QByteArrayView fileBytes)
 
 } // namespace
 
+QByteArrayView GbkCodec::byteOrderMark(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::UTF8WithBom:
+        return "\xEF\xBB\xBF";
+    case TextEncoding::UTF16LEWithBom:
+        return "\xFF\xFE";
+    case TextEncoding::UTF16BEWithBom:
+        return "\xFE\xFF";
+    default:
+        return {};
+    }
+}
+
 TextEncoding GbkCodec::detect(QByteArrayView fileBytes)
 {
-    if (fileBytes.startsWith(kByteOrderMark))
-        return TextEncoding::UTF8WithBom;
+    for (TextEncoding marked : {TextEncoding::UTF8WithBom, TextEncoding::UTF16LEWithBom, TextEncoding::UTF16BEWithBom}) {
+        if (fileBytes.startsWith(byteOrderMark(marked)))
+            return marked;
+    }
     const uchar* p = bytesOf(fileBytes);
     const uchar* const end = p + fileBytes.size();
     bool nonAscii = false;
     bool chinese = false;
-    while ((p = skipAscii(p, end)) < end) {
+    while ((p = Utf8::skipAscii(p, end)) < end) {
         char32_t codePoint = 0;
         const int length = Utf8::sequence(p, end, codePoint);
         if (length == 0)
@@ -438,18 +425,26 @@ TextEncoding GbkCodec::detect(QByteArrayView fileBytes)
 void GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding,
                       const std::function<void(QByteArrayView utf8)>& sink)
 {
+    const QByteArrayView mark = byteOrderMark(encoding);
+    if (!mark.isEmpty() && fileBytes.startsWith(mark))
+        fileBytes = fileBytes.sliced(mark.size());
     switch (encoding) {
     case TextEncoding::GBK:
         decodeGbk(fileBytes, sink);
         return;
-    case TextEncoding::UTF8WithBom:
-        if (fileBytes.startsWith(kByteOrderMark))
-            fileBytes = fileBytes.sliced(kByteOrderMark.size());
-        break;
     case TextEncoding::UTF8:
-        break;
+    case TextEncoding::UTF8WithBom:
+        Utf8Codec::decode(fileBytes, sink);
+        return;
+    case TextEncoding::UTF16LE:
+    case TextEncoding::UTF16LEWithBom:
+        Utf16Codec::decode(fileBytes, Utf16Codec::ByteOrder::LittleEndian, sink);
+        return;
+    case TextEncoding::UTF16BE:
+    case TextEncoding::UTF16BEWithBom:
+        Utf16Codec::decode(fileBytes, Utf16Codec::ByteOrder::BigEndian, sink);
+        return;
     }
-    passUtf8(fileBytes, sink);
 }
 
 QByteArray GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding)
@@ -471,25 +466,32 @@ qsizetype GbkCodec::decodedSize(QByteArrayView fileBytes, TextEncoding encoding)
 void GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding,
                       const std::function<void(QByteArrayView bytes)>& sink)
 {
+    if (const QByteArrayView mark = byteOrderMark(encoding); !mark.isEmpty())
+        sink(mark);
     switch (encoding) {
     case TextEncoding::GBK:
         encodeGbk(utf8, sink);
         return;
-    case TextEncoding::UTF8WithBom:
-        sink(kByteOrderMark);
-        break;
     case TextEncoding::UTF8:
-        break;
+    case TextEncoding::UTF8WithBom:
+        Utf8Codec::encode(utf8, sink);
+        return;
+    case TextEncoding::UTF16LE:
+    case TextEncoding::UTF16LEWithBom:
+        Utf16Codec::encode(utf8, Utf16Codec::ByteOrder::LittleEndian, sink);
+        return;
+    case TextEncoding::UTF16BE:
+    case TextEncoding::UTF16BEWithBom:
+        Utf16Codec::encode(utf8, Utf16Codec::ByteOrder::BigEndian, sink);
+        return;
     }
-    if (!utf8.isEmpty())
-        sink(utf8);
 }
 
 QByteArray GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding)
 {
     QByteArray bytes;
-    // Chinese text shrinks by a third as GBK; a byte order mark adds three bytes.
-    bytes.reserve(utf8.size() + kByteOrderMark.size());
+    // Chinese text shrinks by a third as GBK; a byte order mark adds up to three bytes.
+    bytes.reserve(utf8.size() + 3);
     encode(utf8, encoding, [&bytes](QByteArrayView piece) { bytes.append(piece); });
     return bytes;
 }

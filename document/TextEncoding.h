@@ -1,4 +1,5 @@
 #pragma once
 
-// How a file's bytes are written. New documents and every file that is not UTF-8 are GBK.
-enum class TextEncoding { GBK, UTF8, UTF8WithBom };
+// How a file's bytes are written. New documents, and every file that is not UTF-8 or marked as UTF-16, are
+// GBK. The forms with a byte order mark write it; the others are read with one only when the file has it.
+enum class TextEncoding { GBK, UTF8, UTF8WithBom, UTF16LE, UTF16BE, UTF16LEWithBom, UTF16BEWithBom };

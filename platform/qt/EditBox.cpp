@@ -2,6 +2,7 @@
 
 #include "platform/FormNames.h"
 #include "platform/GuiEvents.h"
+#include "platform/RawByte.h"
 #include "platform/qt/ClipboardText.h"
 
 #include <QKeyEvent>
@@ -26,6 +27,17 @@ unsigned long toWParam(qsizetype value)
 {
     return static_cast<unsigned long>(value);
 }
+
+// A raw byte's character looks as Scintilla shows a byte that is not UTF-8: xNN in a box.
+void showRawBytesAsHex(QsciScintilla& editBox)
+{
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        char character[RawByte::utf8Length + 1] = {};
+        RawByte::put(uchar(byte), character);
+        const QByteArray shown = "x" + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+        editBox.SendScintilla(QsciScintillaBase::SCI_SETREPRESENTATION, character, shown.constData());
+    }
+}
 } // namespace
 
 EditBox::EditBox(QWidget* parent)
@@ -34,6 +46,7 @@ EditBox::EditBox(QWidget* parent)
     setObjectName(Form::编辑框1);
     useDocumentWithoutStyles();
     setUtf8(true);
+    showRawBytesAsHex(*this);
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
     setMarginsBackgroundColor(Qt::white);
