@@ -2,6 +2,7 @@
 
 #include "VersionInfo.h"
 #include "platform/FormNames.h"
+#include "ui/EditContextMenu.h"
 #include "ui/WindowLayout.h"
 
 Program::Program(PlatformServices& platform)
@@ -62,6 +63,11 @@ void Program::onEditTextChanged()
     m_platform.gui.touchEditBox();
     m_fileCommands.onTextChanged();
     m_recovery.onTextChanged();
+}
+
+void Program::onEditContextMenu(QPoint at)
+{
+    EditContextMenu::show(m_platform.gui, m_document, at);
 }
 
 void Program::onButtonClicked(const QString& button)

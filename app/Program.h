@@ -27,6 +27,7 @@ public:
     void onMainWindowDeactivated() override;
     void OnEditKeyDown(Qt::Key key) override;
     void onEditTextChanged() override;
+    void onEditContextMenu(QPoint at) override;
     void onButtonClicked(const QString& button) override;
     void onMenuItemChosen(const QString& caption) override;
     void onTimerTick(const QString& timer) override;

@@ -58,8 +58,10 @@ Document::Document(PlatformServices& platform)
 void Document::setCurrentFile(const QString& fileName)
 {
     m_currentFileName = fileName;
-    if (!fileName.isEmpty())
+    if (!fileName.isEmpty()) {
+        m_shownFilePath = fileName;
         showTitleFor(fileName);
+    }
 }
 
 void Document::reportSaveFailure()
@@ -119,6 +121,8 @@ void Document::showCommandLineFile(const QString& path)
     showTitleFor(path);
     if (showFile(path) != FileError::None)
         newText();
+    else
+        m_shownFilePath = path;
     m_gui.setDialogFileName(path);
 }
 
@@ -127,6 +131,7 @@ void Document::newText()
     m_gui.beginEditorLoad(0);
     m_gui.endEditorLoad();
     m_encoding = TextEncoding::GBK;
+    m_shownFilePath.clear();
     setCurrentFile({});
 }
 
@@ -148,7 +153,21 @@ void Document::showRecoveredText(const RecoveryCopy& copy)
         m_gui.setDialogFileName(copy.filePath);
 }
 
-FileError Document::showFile(const QString& path)
+bool Document::reloadWithEncoding(TextEncoding encoding)
+{
+    if (showFile(m_shownFilePath, encoding) == FileError::None)
+        return true;
+    m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxKinds::OkStop, errorBoxTitle);
+    return false;
+}
+
+void Document::convertEncoding(TextEncoding encoding)
+{
+    m_encoding = encoding;
+    m_gui.markEditorModified();
+}
+
+FileError Document::showFile(const QString& path, std::optional<TextEncoding> readAs)
 {
     // Only a regular file is read, and none with more bytes than the edit box holds; either could
     // otherwise hang the window or exhaust memory.
@@ -156,7 +175,7 @@ FileError Document::showFile(const QString& path)
     const FileReadResult file = m_system.readFile(path, capacity);
     if (file.error != FileError::None)
         return file.error;
-    const TextEncoding encoding = GbkCodec::detect(file.bytes);
+    const TextEncoding encoding = readAs ? GbkCodec::formOf(file.bytes, *readAs) : GbkCodec::detect(file.bytes);
     // Decoding can make four bytes of one, so a file of more than a quarter of the capacity is measured.
     if (file.bytes.size() > capacity / 4 && GbkCodec::decodedSize(file.bytes, encoding) > capacity)
         return FileError::TooLarge;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 struct RecoveryCopy;
 
@@ -40,8 +41,15 @@ public:
     // Text brought back from a recovery copy: marked modified, and when it belonged to a file,
     // CurrentFileName, the title and the file dialog name that file, so a save goes back to it.
     void showRecoveredText(const RecoveryCopy& copy);
+    // The bytes of the file on screen read again as the given encoding, with its byte order mark where the
+    // file has one. CurrentFileName and the title stay. False, with the failure shown, when it cannot be read.
+    bool reloadWithEncoding(TextEncoding encoding);
+    // The next save writes the text in the given encoding; until then the text is marked modified.
+    void convertEncoding(TextEncoding encoding);
 
     const QString& currentFileName() const { return m_currentFileName; }
+    // The file whose bytes are on screen: CurrentFileName, or the command-line file, which has none.
+    const QString& shownFilePath() const { return m_shownFilePath; }
     TextEncoding encoding() const { return m_encoding; }
 
 private:
@@ -49,12 +57,14 @@ private:
     // file is shown there. Without a name the title stays as it was, as New has always left it.
     void setCurrentFile(const QString& fileName);
     void showTitleFor(const QString& path);
-    // Puts the file's text in the edit box, or leaves the edit box as it was and says why not.
-    FileError showFile(const QString& path);
+    // Puts the file's text in the edit box, read as the encoding given or else as the one it is detected
+    // to be, or leaves the edit box as it was and says why not.
+    FileError showFile(const QString& path, std::optional<TextEncoding> readAs = std::nullopt);
     FileError writeText(const QString& path);
 
     GuiRuntime& m_gui;
     SystemServices& m_system;
     QString m_currentFileName;
+    QString m_shownFilePath;
     TextEncoding m_encoding = TextEncoding::GBK;
 };

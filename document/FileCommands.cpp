@@ -91,6 +91,19 @@ void FileCommands::quit()
     m_gui.closeMainWindow();
 }
 
+void FileCommands::ReopenWithEncoding(TextEncoding encoding)
+{
+    if (m_document.shownFilePath().isEmpty() || ConfirmSaveChanges() != 0)
+        return;
+    if (m_document.reloadWithEncoding(encoding))
+        settleAutosave();
+}
+
+void FileCommands::ConvertEncoding(TextEncoding encoding)
+{
+    m_document.convertEncoding(encoding);
+}
+
 void FileCommands::onTextChanged()
 {
     m_closeApproved = false;

@@ -20,6 +20,9 @@ public:
     void SaveDocument();
     void SaveDocumentAs();
     void quit();
+    // After the save question, the file on screen read again as the given encoding.
+    void ReopenWithEncoding(TextEncoding encoding);
+    void ConvertEncoding(TextEncoding encoding);
     void onTextChanged();
     void ResaveTimerTick();
 

@@ -394,6 +394,29 @@ QByteArrayView GbkCodec::byteOrderMark(TextEncoding encoding)
     }
 }
 
+TextEncoding GbkCodec::unmarked(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::UTF8WithBom:
+        return TextEncoding::UTF8;
+    case TextEncoding::UTF16LEWithBom:
+        return TextEncoding::UTF16LE;
+    case TextEncoding::UTF16BEWithBom:
+        return TextEncoding::UTF16BE;
+    default:
+        return encoding;
+    }
+}
+
+TextEncoding GbkCodec::formOf(QByteArrayView fileBytes, TextEncoding encoding)
+{
+    for (TextEncoding marked : {TextEncoding::UTF8WithBom, TextEncoding::UTF16LEWithBom, TextEncoding::UTF16BEWithBom}) {
+        if (unmarked(marked) == unmarked(encoding) && fileBytes.startsWith(byteOrderMark(marked)))
+            return marked;
+    }
+    return unmarked(encoding);
+}
+
 TextEncoding GbkCodec::detect(QByteArrayView fileBytes)
 {
     for (TextEncoding marked : {TextEncoding::UTF8WithBom, TextEncoding::UTF16LEWithBom, TextEncoding::UTF16BEWithBom}) {

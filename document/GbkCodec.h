@@ -35,6 +35,10 @@ public:
     static QByteArray encode(QByteArrayView utf8, TextEncoding encoding);
     // The bytes an encoding's file starts with; empty for encodings without a byte order mark.
     static QByteArrayView byteOrderMark(TextEncoding encoding);
+    // The encoding without its byte order mark: UTF8WithBom is UTF8; the others are themselves.
+    static TextEncoding unmarked(TextEncoding encoding);
+    // The form of encoding that a file's bytes are in: the one with the byte order mark where they start with it.
+    static TextEncoding formOf(QByteArrayView fileBytes, TextEncoding encoding);
 
     // GBK for short texts outside the edit box, such as settings names and values. A QString cannot hold
     // bytes that are not GBK, so fromGbk turns them into U+FFFD.

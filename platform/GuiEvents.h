@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
@@ -17,6 +18,8 @@ public:
     // not passed on, so Shift+F3 is F3.
     virtual void OnEditKeyDown(Qt::Key key) = 0;
     virtual void onEditTextChanged() = 0;
+    // The user asked for the edit box's menu, with the right button or the menu key, at a point on screen.
+    virtual void onEditContextMenu(QPoint at) = 0;
     virtual void onButtonClicked(const QString& button) = 0;
     virtual void onMenuItemChosen(const QString& caption) = 0;
     virtual void onTimerTick(const QString& timer) = 0;

@@ -52,6 +52,8 @@ public:
     // holds; it stays so, undo or not, until setEditorUnmodified or the next load.
     virtual void markEditorModified() = 0;
     virtual void runEditCommand(EditCommand command) = 0;
+    // Whether the command would do anything now, such as Undo with nothing to undo.
+    virtual bool canRunEditCommand(EditCommand command) const = 0;
     virtual void touchEditBox() = 0;
     virtual void setEditorFont(const FontSpec& font) = 0;
     virtual void setEditorTextColour(Colour colour) = 0;
@@ -71,6 +73,8 @@ public:
 
     virtual QPoint mousePosition() const = 0;
     virtual void popupMenu(Popup popup, QPoint at) = 0;
+    // Items of a submenu are named "submenu/item", as the popup's item list names them.
+    virtual void setPopupItemState(const QString& item, PopupItemState state) = 0;
 
     // One tick after the given delay; a new call replaces a pending one. Idle timers cost nothing.
     virtual void startSingleShotTimer(const QString& timer, int milliseconds) = 0;

@@ -60,6 +60,12 @@ void FakeGuiRuntime::pressKey(Qt::Key key)
         m_events->OnEditKeyDown(key);
 }
 
+void FakeGuiRuntime::rightClickEditBox(QPoint at)
+{
+    if (m_events)
+        m_events->onEditContextMenu(at);
+}
+
 void FakeGuiRuntime::typeText(const QString& text)
 {
     replaceSelection(text);
@@ -201,6 +207,7 @@ qsizetype FakeGuiRuntime::editorCapacity() const
 void FakeGuiRuntime::endEditorLoad()
 {
     m_canUndo = false;
+    m_canRedo = false;
     m_modified = false;
     m_selectionStart = m_selectionEnd = 0;
 }
@@ -224,6 +231,7 @@ void FakeGuiRuntime::replaceRange(qsizetype start, qsizetype end, const QByteArr
 {
     m_undoText = m_editor;
     m_canUndo = true;
+    m_canRedo = false;
     m_editor.replace(start, end - start, utf8);
     m_selectionStart = m_selectionEnd = start + utf8.size();
     m_modified = true;
@@ -255,8 +263,9 @@ void FakeGuiRuntime::runEditCommand(EditCommand command)
         break;
     case EditCommand::Undo:
         if (m_canUndo) {
-            m_editor = std::exchange(m_undoText, {});
+            m_redoText = std::exchange(m_editor, std::exchange(m_undoText, {}));
             m_canUndo = false;
+            m_canRedo = true;
             m_selectionStart = m_selectionEnd = 0;
             m_modified = true;
         }
@@ -274,7 +283,39 @@ void FakeGuiRuntime::runEditCommand(EditCommand command)
     case EditCommand::Paste:
         replaceSelection(clipboard);
         break;
+    case EditCommand::Redo:
+        if (m_canRedo) {
+            m_undoText = std::exchange(m_editor, std::exchange(m_redoText, {}));
+            m_canRedo = false;
+            m_canUndo = true;
+            m_selectionStart = m_selectionEnd = 0;
+            m_modified = true;
+        }
+        break;
+    case EditCommand::Delete:
+        if (!selected.isEmpty())
+            replaceRange(m_selectionStart, m_selectionEnd, {});
+        break;
     }
+}
+
+bool FakeGuiRuntime::canRunEditCommand(EditCommand command) const
+{
+    switch (command) {
+    case EditCommand::SelectAll:
+        return !m_editor.isEmpty();
+    case EditCommand::Undo:
+        return m_canUndo;
+    case EditCommand::Redo:
+        return m_canRedo;
+    case EditCommand::Copy:
+    case EditCommand::Cut:
+    case EditCommand::Delete:
+        return m_selectionStart != m_selectionEnd;
+    case EditCommand::Paste:
+        return !clipboard.isEmpty();
+    }
+    return false;
 }
 
 void FakeGuiRuntime::touchEditBox()
@@ -354,6 +395,11 @@ QPoint FakeGuiRuntime::mousePosition() const
 void FakeGuiRuntime::popupMenu(Popup popup, QPoint at)
 {
     popupsShown.push_back({popup, at});
+}
+
+void FakeGuiRuntime::setPopupItemState(const QString& item, PopupItemState state)
+{
+    popupItemStates[item] = state;
 }
 
 void FakeGuiRuntime::startSingleShotTimer(const QString& timer, int milliseconds)

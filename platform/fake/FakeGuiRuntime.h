@@ -60,6 +60,7 @@ public:
     QPoint mouse;
     std::vector<PopupShown> popupsShown;
     QMap<QString, int> pendingTimers;
+    QMap<QString, PopupItemState> popupItemStates;
     QString trayTooltip;
     bool visualStyleApplied = false;
     bool closed = false;
@@ -85,6 +86,8 @@ public:
     // Only a button the user can see can be clicked, and only an item of a popup chosen.
     void clickButton(const QString& button);
     void chooseMenuItem(const QString& caption);
+    // The right button in the edit box, at a point on screen.
+    void rightClickEditBox(QPoint at);
     // The window's close box; true when the window closed.
     bool closeWindow();
     // Fires the timer as the event loop would.
@@ -121,6 +124,7 @@ public:
     void setEditorUnmodified() override;
     void markEditorModified() override;
     void runEditCommand(EditCommand command) override;
+    bool canRunEditCommand(EditCommand command) const override;
     void touchEditBox() override;
     void setEditorFont(const FontSpec& spec) override;
     void setEditorTextColour(Colour colour) override;
@@ -136,6 +140,7 @@ public:
 
     QPoint mousePosition() const override;
     void popupMenu(Popup popup, QPoint at) override;
+    void setPopupItemState(const QString& item, PopupItemState state) override;
 
     void startSingleShotTimer(const QString& timer, int milliseconds) override;
     void stopTimer(const QString& timer) override;
@@ -163,6 +168,8 @@ private:
     QByteArray m_editor;
     QByteArray m_undoText;
     bool m_canUndo = false;
+    QByteArray m_redoText;
+    bool m_canRedo = false;
     bool m_modified = false;
     qsizetype m_selectionStart = 0;
     qsizetype m_selectionEnd = 0;

@@ -5,6 +5,7 @@
 #include "platform/RawByte.h"
 #include "platform/qt/ClipboardText.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -262,6 +263,14 @@ QMimeData* EditBox::toMimeData(const QByteArray& text, bool rectangular) const
     if (rectangular)
         return QsciScintilla::toMimeData(text, rectangular);
     return new ClipboardText(text);
+}
+
+void EditBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The program's own menu, in Chinese, takes the place of QScintilla's English one.
+    if (m_events)
+        m_events->onEditContextMenu(event->globalPos());
+    event->accept();
 }
 
 void EditBox::focusOutEvent(QFocusEvent* event)

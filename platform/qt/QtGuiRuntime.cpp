@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLineEdit>
+#include <QAction>
 #include <QMenu>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
@@ -152,6 +153,9 @@ void QtGuiRuntime::runEditCommand(EditCommand command)
     case EditCommand::Undo:
         box->undo();
         break;
+    case EditCommand::Redo:
+        box->redo();
+        break;
     case EditCommand::Copy:
         box->copy();
         break;
@@ -161,7 +165,30 @@ void QtGuiRuntime::runEditCommand(EditCommand command)
     case EditCommand::Paste:
         box->paste();
         break;
+    case EditCommand::Delete:
+        box->removeSelectedText();
+        break;
     }
+}
+
+bool QtGuiRuntime::canRunEditCommand(EditCommand command) const
+{
+    const EditBox* box = m_window->editBox();
+    switch (command) {
+    case EditCommand::SelectAll:
+        return box->length() > 0;
+    case EditCommand::Undo:
+        return box->isUndoAvailable();
+    case EditCommand::Redo:
+        return box->isRedoAvailable();
+    case EditCommand::Copy:
+    case EditCommand::Cut:
+    case EditCommand::Delete:
+        return box->hasSelectedText();
+    case EditCommand::Paste:
+        return box->SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0;
+    }
+    return false;
 }
 
 void QtGuiRuntime::touchEditBox()
@@ -233,6 +260,14 @@ QPoint QtGuiRuntime::mousePosition() const
 void QtGuiRuntime::popupMenu(Popup popup, QPoint at)
 {
     m_window->popup(popup)->exec(at);
+}
+
+void QtGuiRuntime::setPopupItemState(const QString& item, PopupItemState state)
+{
+    QAction* action = m_window->popupItem(item);
+    action->setEnabled(state.enabled);
+    action->setCheckable(state.checked);
+    action->setChecked(state.checked);
 }
 
 void QtGuiRuntime::startSingleShotTimer(const QString& timer, int milliseconds)

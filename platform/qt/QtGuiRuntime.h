@@ -41,6 +41,7 @@ public:
     void setEditorUnmodified() override;
     void markEditorModified() override;
     void runEditCommand(EditCommand command) override;
+    bool canRunEditCommand(EditCommand command) const override;
     void touchEditBox() override;
     void setEditorFont(const FontSpec& font) override;
     void setEditorTextColour(Colour colour) override;
@@ -56,6 +57,7 @@ public:
 
     QPoint mousePosition() const override;
     void popupMenu(Popup popup, QPoint at) override;
+    void setPopupItemState(const QString& item, PopupItemState state) override;
 
     void startSingleShotTimer(const QString& timer, int milliseconds) override;
     void stopTimer(const QString& timer) override;
