@@ -1,11 +1,10 @@
+#include "ShownPixels.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
 #include "ui/FormLayout.h"
 
 #include <QDeadlineTimer>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -209,16 +208,6 @@ TEST(EditBoxLongText, OpeningAFileShowsItFromItsStart)
         ASSERT_GT(sci(box, QsciScintillaBase::SCI_GETXOFFSET), 0);
     }
     }
-}
-
-// What the window shows of the edit box: the pixels last flushed to the screen, not a fresh rendering.
-QImage shownPixels(MainWindow& window, EditBox& box)
-{
-    const QPoint origin = box.viewport()->mapTo(&window, QPoint(0, 0));
-    const QSize size = box.viewport()->size();
-    return window.screen()
-        ->grabWindow(window.winId(), origin.x(), origin.y(), size.width(), size.height())
-        .toImage();
 }
 
 // A large text takes a good part of a second to go in. Its first screen is on screen before the rest is in,

@@ -1,3 +1,4 @@
+#include "ShownPixels.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/SongTypeface.h"
@@ -210,4 +211,36 @@ TEST(EditBoxText, ControlsAndInvalidBytesAreDrawnAsTheirNames)
     }
 }
 
+// Bytes drawn as their names are deleted, and only their line is drawn again: what the window then shows is
+// what a fresh paint of the whole text shows, with no edge of a name's box left behind on the lines around.
+TEST(EditBoxText, DeletedNamesLeaveNothingBehind)
+{
+    const std::vector<NamedRow> rows{
+        {"hanzi-bytes-apart", "\xe4 \xb8 \xad"},
+        {"cut-off-hanzi", "\xe4\xb8"},
+        {"escape", "\x1b"},
+    };
+    mapSongTypeface();
+    for (const NamedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow window(FormLayout::mainWindow());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EditBox& box = *window.editBox();
+        box.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
+        const QByteArray before = "first line\n";
+        const QByteArray text = before + "ab" + row.bytes + "cd\nthird line\n";
+        box.beginLoad(text.size());
+        box.appendText(text);
+        box.endLoad();
+        box.viewport()->repaint();
+
+        box.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(before.size() + 2),
+                          static_cast<long>(row.bytes.size()));
+        QCoreApplication::processEvents();
+        const QImage shown = shownPixels(window, box);
+        box.viewport()->repaint();
+        EXPECT_EQ(differingColumns(shown, shownPixels(window, box)), std::vector<int>{});
+    }
+}
 } // namespace
