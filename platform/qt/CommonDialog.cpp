@@ -1,8 +1,9 @@
 #include "platform/qt/CommonDialog.h"
 
+#include "platform/qt/FontColourDialog.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 
 namespace {
 // Each filter is the text the user sees followed by the patterns that apply; the dialog shows only
@@ -50,10 +51,10 @@ std::optional<FontChoice> CommonDialog::runFontDialog()
     const FontSpec initial;
     QFont start(initial.name);
     start.setPointSize(initial.size);
-    bool confirmed = false;
-    const QFont chosen = QFontDialog::getFont(&confirmed, start, m_parent, {}, QFontDialog::DontUseNativeDialog);
-    if (!confirmed)
+    FontColourDialog dialog(start, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QFont chosen = dialog.selectedFont();
     FontChoice choice;
     choice.font.bold = chosen.bold();
     choice.font.italic = chosen.italic();
@@ -61,5 +62,7 @@ std::optional<FontChoice> CommonDialog::runFontDialog()
     choice.font.strikeout = chosen.strikeOut();
     choice.font.name = chosen.family();
     choice.font.size = chosen.pointSize();
+    const QColor colour = dialog.selectedColour();
+    choice.colour = Colour{colour.red(), colour.green(), colour.blue()};
     return choice;
 }
