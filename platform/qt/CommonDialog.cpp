@@ -1,17 +1,9 @@
 #include "platform/qt/CommonDialog.h"
 
 #include "platform/qt/FontColourDialog.h"
+#include "platform/qt/TextFileDialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
-
-namespace {
-// Each filter is the text the user sees followed by the patterns that apply; the dialog shows only
-// what comes before the last parenthesised list. On Windows "*.*" matches every file, but here it
-// would hide the many files without a dot, such as README and Makefile, so all files is "*".
-const QStringList fileFilters{QStringLiteral("文本文件(*.txt)(*.txt)"),
-                              QStringLiteral("批处理文件(*.bat)(*.bat)"), QStringLiteral("所有文件(*.*)(*)")};
-} // namespace
 
 CommonDialog::CommonDialog(const QString& name, QWidget* parent)
     : QObject(parent)
@@ -22,19 +14,7 @@ CommonDialog::CommonDialog(const QString& name, QWidget* parent)
 
 bool CommonDialog::runFileDialog(FileDialogKind kind, const QString& title)
 {
-    // Qt's own dialog, so it speaks Chinese through Qt's translations on every desktop.
-    QFileDialog dialog(m_parent, title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(fileFilters);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (kind == FileDialogKind::Open) {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-    }
+    TextFileDialog dialog(kind, title, m_parent);
     if (!m_fileName.isEmpty()) {
         const QFileInfo start(m_fileName);
         dialog.setDirectory(start.absolutePath());

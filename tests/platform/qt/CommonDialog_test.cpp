@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +83,83 @@ TEST(CommonDialog, FiltersKeepTheirTextAndAllFilesListsEveryFile)
 
         EXPECT_EQ(shownFilters.join('|').toStdString(), "文本文件(*.txt)|批处理文件(*.bat)|所有文件(*.*)");
         EXPECT_EQ(listed.join('|').toStdString(), row.listed.join('|').toStdString());
+    }
+}
+
+struct TypedNameRow {
+    const char* name;
+    FileDialogKind kind;
+    QStringList files;
+    QString typed;
+    QString chosen;
+};
+
+// Typing a name and pressing Enter in the dialog F2 and "另存为" open. Opening once looked for README.txt
+// when README was typed; a name is taken as typed when that file exists, and ".txt" is added only when
+// it does not, or when saving.
+TEST(CommonDialog, TypedNameIsTakenAsItIsWhenThatFileExists)
+{
+    using enum FileDialogKind;
+    const TypedNameRow rows[] = {
+        {"open-name-without-dot-looked-for-txt", Open, {"README"}, "README", "README"},
+        {"open-exact-name-wins-over-txt", Open, {"README", "README.txt"}, "README", "README"},
+        {"open-adds-txt-when-only-that-exists", Open, {"notes.txt"}, "notes", "notes.txt"},
+        {"save-adds-txt", Save, {"README"}, "README", "README.txt"},
+    };
+    for (const TypedNameRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        // The dialog starts at the file opened before, selected in its list.
+        for (const QString& name : row.files + QStringList{QStringLiteral("before.txt")}) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        QWidget parent;
+        CommonDialog commonDialog(QStringLiteral("通用对话框1"), &parent);
+        commonDialog.setFileName(folder.filePath(QStringLiteral("before.txt")));
+        // Answers each window as it comes: the dialog by typing the name, a refusal by closing it.
+        QString refusal;
+        bool typed = false;
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                refusal = box->text();
+                box->reject();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            if (typed) {
+                dialog->reject();
+                return;
+            }
+            typed = true;
+            auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!nameEdit) {
+                ADD_FAILURE() << "the dialog has no file name field";
+                return;
+            }
+            QApplication::setActiveWindow(dialog);
+            nameEdit->setFocus();
+            nameEdit->selectAll();
+            QTest::keyClicks(nameEdit, row.typed);
+            // Pressed from a timer of its own: a refusal waits for the user, and Qt does not run this
+            // timer again until its handler has returned.
+            QTimer::singleShot(0, nameEdit, [nameEdit] { QTest::keyClick(nameEdit, Qt::Key_Return); });
+        });
+        user.start();
+
+        const QString title = row.kind == Open ? QStringLiteral("请输入欲打开的文本文件名：")
+                                               : QStringLiteral("请输入欲另存到的文本文件名：");
+        const bool confirmed = commonDialog.runFileDialog(row.kind, title);
+
+        EXPECT_TRUE(confirmed);
+        EXPECT_EQ(refusal.toStdString(), "");
+        EXPECT_EQ(commonDialog.fileName().toStdString(), folder.filePath(row.chosen).toStdString());
     }
 }
 
