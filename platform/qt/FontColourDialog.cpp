@@ -56,6 +56,8 @@ FontColourDialog::FontColourDialog(const QFont& initial, QWidget* parent)
     auto* effects = qobject_cast<QBoxLayout*>(findChild<QCheckBox*>()->parentWidget()->layout());
     effects->addWidget(label);
     effects->addWidget(m_colours);
+    // Taller by what the colour takes, so that the lists above keep their length.
+    resize(width(), height() + label->sizeHint().height() + m_colours->sizeHint().height() + 2 * effects->spacing());
     showColourInSample();
 }
 
