@@ -20,6 +20,11 @@ DiskWatch::DiskWatch(PlatformServices& platform, Document& document, Recovery& r
 {
 }
 
+DiskWatch::~DiskWatch()
+{
+    m_system.watchFile({}, {});
+}
+
 void DiskWatch::follow()
 {
     catchUp();
@@ -45,8 +50,9 @@ void DiskWatch::onTimerTick()
 
 void DiskWatch::onWindowActivated()
 {
-    // Watches miss changes made on network file systems by other machines.
-    look();
+    // Watches miss changes made on network file systems by other machines. The look waits until the
+    // activation is over, so that no question opens in the middle of it.
+    m_gui.startSingleShotTimer(Form::监视时钟, 0);
 }
 
 bool DiskWatch::mayAutosave()

@@ -20,6 +20,9 @@ class Recovery;
 class DiskWatch {
 public:
     DiskWatch(PlatformServices& platform, Document& document, Recovery& recovery);
+    ~DiskWatch();
+    DiskWatch(const DiskWatch&) = delete;
+    DiskWatch& operator=(const DiskWatch&) = delete;
 
     // The text was read from its file or written to it, or belongs to another file or none: the watch
     // follows the file now at CurrentFileName.

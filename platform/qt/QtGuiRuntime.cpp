@@ -148,16 +148,16 @@ void QtGuiRuntime::markEditorModified()
 EditorPlace QtGuiRuntime::editorPlace() const
 {
     const EditBox* box = m_window->editBox();
-    const long caret = box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const auto caret = static_cast<unsigned long>(box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    const auto topVisible = static_cast<unsigned long>(box->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
     EditorPlace place;
     place.caretLine = box->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
     // In characters, tabs expanded, so that a column of hanzi is not a column of bytes.
     place.caretColumn = box->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, caret);
     // A wrapped line takes several lines on screen; the line of the text at the top is what stays put.
-    place.topLine = box->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                                       box->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    place.topLine = box->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, topVisible);
     place.horizontalOffset = static_cast<int>(box->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET));
-    place.caretAtEnd = caret == box->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    place.caretAtEnd = static_cast<long>(caret) == box->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     return place;
 }
 
@@ -165,18 +165,19 @@ void QtGuiRuntime::showEditorPlace(const EditorPlace& place)
 {
     EditBox* box = m_window->editBox();
     if (place.caretAtEnd) {
-        box->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, box->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        box->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         return;
     }
-    const long lastLine = box->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
-    const unsigned long line = static_cast<unsigned long>(std::min<qsizetype>(place.caretLine, lastLine));
-    // A column past the line's end finds the end; the caret is put there without scrolling to it,
-    // so the view stays where it was even when the caret was off screen.
-    const long caret = box->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, line, static_cast<long>(place.caretColumn));
+    const qsizetype lastLine = box->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    const auto line = static_cast<unsigned long>(std::min(place.caretLine, lastLine));
+    const auto topLine = static_cast<unsigned long>(std::min(place.topLine, lastLine));
+    // A column past the line's end finds the end. The caret goes there without scrolling to it, so the
+    // view stays where it was even when the caret was off screen.
+    const long caret =
+        box->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, line, static_cast<long>(place.caretColumn));
     box->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
-    const unsigned long topLine = static_cast<unsigned long>(std::min<qsizetype>(place.topLine, lastLine));
-    box->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
-                       static_cast<unsigned long>(box->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, topLine)));
+    const long topVisible = box->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, topLine);
+    box->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topVisible));
     box->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(place.horizontalOffset));
 }
 
@@ -269,8 +270,9 @@ bool QtGuiRuntime::isDialogOpen() const
         return true;
     // A note does not hold up the program, but the user is still reading it.
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(),
-                       [](const QWidget* window) { return window->isVisible() && qobject_cast<const QDialog*>(window); });
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return window->isVisible() && qobject_cast<const QDialog*>(window) != nullptr;
+    });
 }
 
 QPoint QtGuiRuntime::mousePosition() const

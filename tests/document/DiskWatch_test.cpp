@@ -46,6 +46,14 @@ protected:
         gui.fireTimer(Form::监视时钟);
     }
 
+    // The user switches back to the window, and the program looks at the file once that is done.
+    void comeBackToTheWindow()
+    {
+        gui.activateWindow();
+        EXPECT_TRUE(gui.isTimerActive(Form::监视时钟));
+        gui.fireTimer(Form::监视时钟);
+    }
+
     // The autosave delay passes; true when the file was written.
     bool autosaveFires()
     {
@@ -176,7 +184,7 @@ TEST_F(DiskWatchTest, EachStateOfTheFileIsAskedAboutOnce)
     // The same state again, however it is noticed: nothing more is asked, and nothing written.
     system.reportWatchedFileChange();
     gui.fireTimer(Form::监视时钟);
-    gui.activateWindow();
+    comeBackToTheWindow();
     typeAtEnd("!");
     EXPECT_FALSE(autosaveFires());
     EXPECT_EQ(messages().size(), 1u);
@@ -204,7 +212,7 @@ TEST_F(DiskWatchTest, TheQuestionWaitsWhileAnotherDialogIsOpen)
     // Closing the dialog gives the window back, and then the question comes.
     gui.dialogOpen = false;
     gui.messageBoxAnswers.push_back(MessageBoxResult::Yes);
-    gui.activateWindow();
+    comeBackToTheWindow();
     expectOnlyMessage(reloadQuestion, MessageBoxKinds::YesNoExclamation, askTitle);
     EXPECT_EQ(gui.editorText(), theirs);
 }
@@ -215,7 +223,7 @@ TEST_F(DiskWatchTest, ActivationFindsAChangeTheWatchMissed)
     openAndSave();
     system.putFile(m_path, theirs);
 
-    gui.activateWindow();
+    comeBackToTheWindow();
 
     EXPECT_EQ(gui.editorText(), theirs);
     EXPECT_FALSE(gui.isEditorModified());
@@ -246,7 +254,7 @@ TEST_F(DiskWatchTest, OwnSavesAreNeverAnotherProgramsChange)
     typeAtEnd("!");
     system.reportWatchedFileChange();
     gui.fireTimer(Form::监视时钟);
-    gui.activateWindow();
+    comeBackToTheWindow();
 
     expectNoMessage();
     EXPECT_TRUE(autosaveFires());
