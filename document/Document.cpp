@@ -140,6 +140,11 @@ FileError Document::resaveTextFile()
     return writeText(m_currentFileName);
 }
 
+FileError Document::reloadTextFile()
+{
+    return showFile(m_currentFileName);
+}
+
 void Document::showRecoveredText(const RecoveryCopy& copy)
 {
     m_gui.beginEditorLoad(copy.text.size());
@@ -148,6 +153,8 @@ void Document::showRecoveredText(const RecoveryCopy& copy)
     m_gui.endEditorLoad();
     m_gui.markEditorModified();
     m_encoding = copy.encoding;
+    // The user took this text over whatever the file holds now; a later change to the file is another's.
+    m_fileIdentity = m_system.fileIdentity(copy.filePath);
     setCurrentFile(copy.filePath);
     if (!copy.filePath.isEmpty())
         m_gui.setDialogFileName(copy.filePath);
@@ -172,6 +179,8 @@ FileError Document::showFile(const QString& path, std::optional<TextEncoding> re
     // Only a regular file is read, and none with more bytes than the edit box holds; either could
     // otherwise hang the window or exhaust memory.
     const qsizetype capacity = m_gui.editorCapacity();
+    // Looked at before the read: a write that lands while the file is read then shows as a change.
+    const std::optional<FileIdentity> identity = m_system.fileIdentity(path);
     const FileReadResult file = m_system.readFile(path, capacity);
     if (file.error != FileError::None)
         return file.error;
@@ -184,6 +193,7 @@ FileError Document::showFile(const QString& path, std::optional<TextEncoding> re
     m_gui.beginEditorLoad(std::min(utf8SizeHint(file.bytes, encoding), capacity));
     GbkCodec::decode(file.bytes, encoding, [this](QByteArrayView piece) { m_gui.appendEditorText(piece); });
     m_gui.endEditorLoad();
+    m_fileIdentity = identity;
     return FileError::None;
 }
 
@@ -193,7 +203,10 @@ FileError Document::writeText(const QString& path)
     const FileError error = m_system.writeFile(
         path, [this](const ByteSink& file) { GbkCodec::encode(m_gui.editorText(), m_encoding, file); });
     // Only a file known to be written makes the text unmodified; otherwise the close check must still ask.
-    if (error == FileError::None)
+    if (error == FileError::None) {
         ClearModifiedFlag();
+        // Looked at after the write, so the program's own write is never taken for another's.
+        m_fileIdentity = m_system.fileIdentity(path);
+    }
     return error;
 }

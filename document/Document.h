@@ -2,6 +2,7 @@
 
 #include "document/TextEncoding.h"
 #include "platform/FileError.h"
+#include "platform/FileIdentity.h"
 #include "platform/PlatformServices.h"
 
 #include <QByteArray>
@@ -36,6 +37,9 @@ public:
     // Writes the text to CurrentFileName with no dialog and no message. The modified flag is
     // cleared only when the file was written.
     FileError resaveTextFile();
+    // Reads CurrentFileName again, as a load does, for a file another program changed. When it cannot
+    // be read the text stays as it was.
+    FileError reloadTextFile();
     // The one message for a save that did not happen, whether asked for or automatic.
     void reportSaveFailure();
     // Text brought back from a recovery copy: marked modified, and when it belonged to a file,
@@ -51,6 +55,9 @@ public:
     // The file whose bytes are on screen: CurrentFileName, or the command-line file, which has none.
     const QString& shownFilePath() const { return m_shownFilePath; }
     TextEncoding encoding() const { return m_encoding; }
+    // The file as it was when the text was last read from it or written to it; nothing when there was
+    // no file. A file that differs from it was changed by someone else since.
+    const std::optional<FileIdentity>& fileIdentity() const { return m_fileIdentity; }
 
 private:
     // The one place CurrentFileName changes. As in Qt's Application example, the title follows: a named
@@ -67,4 +74,5 @@ private:
     QString m_currentFileName;
     QString m_shownFilePath;
     TextEncoding m_encoding = TextEncoding::GBK;
+    std::optional<FileIdentity> m_fileIdentity;
 };

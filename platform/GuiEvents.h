@@ -13,6 +13,7 @@ public:
     // True when the window may close.
     virtual bool OnCloseQuery() = 0;
     virtual void OnMainWindowResized() = 0;
+    virtual void onMainWindowActivated() = 0;
     virtual void onMainWindowDeactivated() = 0;
     // A key pressed in the edit box; it reaches the edit box afterwards too. Shift, Ctrl and Alt are
     // not passed on, so Shift+F3 is F3.

@@ -2,6 +2,7 @@
 
 #include "platform/GuiEvents.h"
 
+#include <algorithm>
 #include <utility>
 
 FakeGuiRuntime::FakeGuiRuntime(const WindowForm& form)
@@ -52,6 +53,12 @@ void FakeGuiRuntime::resizeTo(QSize clientSize, int outerWindowHeight)
     outerHeight = outerWindowHeight;
     if (m_events)
         m_events->OnMainWindowResized();
+}
+
+void FakeGuiRuntime::activateWindow()
+{
+    if (m_events)
+        m_events->onMainWindowActivated();
 }
 
 void FakeGuiRuntime::pressKey(Qt::Key key)
@@ -254,6 +261,45 @@ void FakeGuiRuntime::markEditorModified()
     m_modified = true;
 }
 
+qsizetype FakeGuiRuntime::lineStart(qsizetype line) const
+{
+    qsizetype start = 0;
+    for (qsizetype passed = 0; passed < line; ++passed) {
+        const qsizetype end = m_editor.indexOf('\n', start);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    return start;
+}
+
+qsizetype FakeGuiRuntime::lineLength(qsizetype start) const
+{
+    const qsizetype end = m_editor.indexOf('\n', start);
+    return (end < 0 ? m_editor.size() : end) - start;
+}
+
+EditorPlace FakeGuiRuntime::editorPlace() const
+{
+    const qsizetype caret = m_selectionEnd;
+    const qsizetype line = m_editor.first(caret).count('\n');
+    return {line, caret - lineStart(line), topLine, horizontalOffset, caret == m_editor.size()};
+}
+
+void FakeGuiRuntime::showEditorPlace(const EditorPlace& place)
+{
+    if (place.caretAtEnd) {
+        m_selectionStart = m_selectionEnd = m_editor.size();
+        topLine = m_editor.count('\n');
+        return;
+    }
+    const qsizetype lastLine = m_editor.count('\n');
+    const qsizetype start = lineStart(std::min(place.caretLine, lastLine));
+    m_selectionStart = m_selectionEnd = start + std::min(place.caretColumn, lineLength(start));
+    topLine = std::min(place.topLine, lastLine);
+    horizontalOffset = place.horizontalOffset;
+}
+
 void FakeGuiRuntime::runEditCommand(EditCommand command)
 {
     const QString selected = selectedText();
@@ -385,6 +431,11 @@ MessageBoxResult FakeGuiRuntime::messageBox(const QString& text, MessageBoxKind 
 void FakeGuiRuntime::showNote(const QString& text, const QString& title)
 {
     shownNotes.push_back({text, title});
+}
+
+bool FakeGuiRuntime::isDialogOpen() const
+{
+    return dialogOpen;
 }
 
 QPoint FakeGuiRuntime::mousePosition() const

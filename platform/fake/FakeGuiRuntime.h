@@ -64,6 +64,11 @@ public:
     QString trayTooltip;
     bool visualStyleApplied = false;
     bool closed = false;
+    // A dialog of the program's that the test holds open, such as one another handler is waiting on.
+    bool dialogOpen = false;
+    // The first line on screen and the view's scroll to the right, as the program last left them.
+    qsizetype topLine = 0;
+    int horizontalOffset = 0;
 
     QSize client{417, 424};
     int outerHeight = 463;
@@ -79,6 +84,8 @@ public:
     // shown with its size first, then created, as the program starts.
     void showWindow();
     void resizeTo(QSize clientSize, int outerWindowHeight);
+    // The user comes back to the window from another one.
+    void activateWindow();
     void pressKey(Qt::Key key);
     // The user types or pastes: the selection is replaced and the text is marked modified.
     void typeText(const QString& text);
@@ -123,6 +130,8 @@ public:
     bool isEditorModified() const override;
     void setEditorUnmodified() override;
     void markEditorModified() override;
+    EditorPlace editorPlace() const override;
+    void showEditorPlace(const EditorPlace& place) override;
     void runEditCommand(EditCommand command) override;
     bool canRunEditCommand(EditCommand command) const override;
     void touchEditBox() override;
@@ -137,6 +146,7 @@ public:
     std::optional<Colour> runColourPicker() override;
     MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
+    bool isDialogOpen() const override;
 
     QPoint mousePosition() const override;
     void popupMenu(Popup popup, QPoint at) override;
@@ -153,6 +163,9 @@ public:
 
 private:
     void replaceRange(qsizetype start, qsizetype end, const QByteArray& utf8);
+    // The lines end at "\n"; a column counts bytes.
+    qsizetype lineStart(qsizetype line) const;
+    qsizetype lineLength(qsizetype start) const;
     void report(const QString& what) const;
     // Takes the next queued answer; false, after reporting what, when none is queued.
     template <typename Answer>

@@ -159,6 +159,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_events)
+    if (event->type() != QEvent::ActivationChange || !m_events)
+        return;
+    if (isActiveWindow())
+        m_events->onMainWindowActivated();
+    else
         m_events->onMainWindowDeactivated();
 }

@@ -40,6 +40,8 @@ public:
     bool isEditorModified() const override;
     void setEditorUnmodified() override;
     void markEditorModified() override;
+    EditorPlace editorPlace() const override;
+    void showEditorPlace(const EditorPlace& place) override;
     void runEditCommand(EditCommand command) override;
     bool canRunEditCommand(EditCommand command) const override;
     void touchEditBox() override;
@@ -54,6 +56,7 @@ public:
     std::optional<Colour> runColourPicker() override;
     MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
+    bool isDialogOpen() const override;
 
     QPoint mousePosition() const override;
     void popupMenu(Popup popup, QPoint at) override;

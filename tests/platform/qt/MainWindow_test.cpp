@@ -55,7 +55,7 @@ TEST(MainWindow, EveryFormControlExistsByNameWithItsStartState)
     EXPECT_STREQ(box->metaObject()->className(), "EditBox");
     EXPECT_TRUE(box->isVisibleTo(&window));
     EXPECT_EQ(box->pos(), QPoint(1, -2));
-    for (const char* component : {"通用对话框1", "通用对话框2", "时钟1", "时钟2", "恢复时钟", "超级菜单1"})
+    for (const char* component : {"通用对话框1", "通用对话框2", "时钟1", "时钟2", "恢复时钟", "监视时钟", "超级菜单1"})
         EXPECT_NE(window.findChild<QObject*>(QString::fromUtf8(component)), nullptr) << component;
     EXPECT_EQ(window.windowTitle().toStdString(), "Vantello");
 }
@@ -97,6 +97,7 @@ public:
     void OnMainWindowCreated() override {}
     bool OnCloseQuery() override { return true; }
     void OnMainWindowResized() override {}
+    void onMainWindowActivated() override {}
     void onMainWindowDeactivated() override {}
     void OnEditKeyDown(Qt::Key key) override { keys.push_back(key); }
     void onEditTextChanged() override {}
