@@ -142,7 +142,8 @@ FileError Document::resaveTextFile()
 
 FileError Document::reloadTextFile()
 {
-    return showFile(m_currentFileName);
+    // Read as the encoding in use, which may be one the user chose over the detected one.
+    return showFile(m_currentFileName, m_encoding);
 }
 
 void Document::showRecoveredText(const RecoveryCopy& copy)
