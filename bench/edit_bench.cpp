@@ -318,6 +318,7 @@ Cost openUntilIdle(const QString& path, bool pressCtrlEnd)
 }
 
 struct IndexFigures {
+    long lines = 0;
     Cost firstCount;
     Cost load;
     Cost loadWithIndex;
@@ -330,6 +331,7 @@ IndexFigures lineIndexCosts(const QString& path)
     IndexFigures figures;
     OpenFile file(path);
     figures.load = file.load;
+    figures.lines = file.box.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&file.box);
     QAccessibleTextInterface* text = accessible != nullptr ? accessible->textInterface() : nullptr;
     if (text == nullptr) {
@@ -474,5 +476,7 @@ int main(int argc, char** argv)
     std::printf("%-42s %9.0f %9.0f\n", "opening and first repaint", index.load.wall, index.load.cpu);
     std::printf("%-42s %9.0f %9.0f\n", "opening again, the character index kept up", index.loadWithIndex.wall,
                 index.loadWithIndex.cpu);
+    // Scintilla keeps the index as one 32-bit offset a line.
+    std::printf("the index holds %ld lines, at 4 bytes each %.1f MB\n", index.lines, double(index.lines) * 4 / 1e6);
     return 0;
 }
