@@ -153,6 +153,8 @@ TEST(EditBoxAccessibility, OffsetsAndTextMatchTheTextAsQtReadsItAfterEachEdit)
          }},
         {"emoji-inserted-at-the-start", [](EditBox& box) { insertAt(box, 0, emoji); }},
         {"last-edit-undone", [](EditBox& box) { sci(box, QsciScintillaBase::SCI_UNDO); }},
+        // The index made for the offsets above is kept up while the next file goes in with events off.
+        {"loaded-again", [](EditBox& box) { load(box); }},
     };
     EditBox box(nullptr);
     load(box);
