@@ -27,6 +27,8 @@ test_packages=(
   # End-to-end tests: a virtual display, a window manager, keys, clipboard,
   # screenshots and the iconv command.
   xvfb openbox xdotool x11-xserver-utils xclip x11-utils imagemagick python3 libc-bin
+  # What a screen reader reads, over a private session bus and AT-SPI bus.
+  dbus-daemon at-spi2-core python3-pyatspi
   # The desktop entry, metadata, file-type, printing and man-page checks.
   poppler-utils desktop-file-utils appstream xdg-utils libglib2.0-bin file man-db dpkg-dev
 )

@@ -82,10 +82,15 @@ def _content(kind, size, rng):
     return bytes(text)
 
 
-def make_files(folder):
-    """Writes the files into folder, reusing any already there; returns {name: path}."""
+def make_files(folder, names=None):
+    """Writes the files into folder, reusing any already there; returns {name: path}.
+
+    With `names`, only the files of those names.
+    """
     paths = {}
     for name, size, kind in FILES:
+        if names is not None and name not in names:
+            continue
         path = os.path.join(folder, name + ".txt")
         paths[name] = path
         if os.path.exists(path) and os.path.getsize(path) >= (size or 0):

@@ -23,12 +23,16 @@ def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
-def spawn(argv, env, log, stdin=subprocess.DEVNULL, cwd=None, pass_fds=()):
-    """Starts argv with its output going to the file `log`; returns the Popen."""
+def spawn(argv, env, log, stdin=subprocess.DEVNULL, cwd=None, pass_fds=(), stdout=None):
+    """Starts argv with its output going to the file `log`; returns the Popen.
+
+    With stdout=subprocess.PIPE only its errors go to the file, and its
+    output can be read from the Popen.
+    """
     with open(log, "wb") as out:
         proc = subprocess.Popen(
             argv, env=env, cwd=cwd, stdin=stdin, pass_fds=pass_fds,
-            stdout=out, stderr=subprocess.STDOUT,
+            stdout=out if stdout is None else stdout, stderr=out,
             start_new_session=True, preexec_fn=_die_with_parent)
     _live.add(proc)
     return proc
