@@ -1,0 +1,69 @@
+"""Files in other encodings in the real program: UTF-16 as Windows Notepad writes it, and reading a file
+again as another encoding from the edit box's menu."""
+
+import os
+import unittest
+
+from document_steps import open_with_f2, wait_for_bytes
+from harness import Session
+
+TEXT = "第一行\r\n第二行"
+
+
+class EncodingsTest(unittest.TestCase):
+    def session(self):
+        return Session(self.id().rsplit(".", 1)[-1])
+
+    def file(self, session, name, data):
+        path = os.path.join(session.home, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def test_utf16le_with_its_mark_opens_as_text_and_saves_as_it_came(self):
+        with self.session() as s:
+            # Notepad's "Unicode": the mark FF FE, then UTF-16LE.
+            path = self.file(s, "unicode.txt", b"\xff\xfe" + TEXT.encode("utf-16-le"))
+            s.start()
+            s.wait_window()
+            open_with_f2(s, path)
+            self.assertEqual(TEXT.replace("\r\n", "\n"), s.copy_all().replace("\r\n", "\n"))
+
+            s.key("ctrl+End")
+            s.type("改")
+            s.key("F3")
+
+            expected = b"\xff\xfe" + (TEXT + "改").encode("utf-16-le")
+            self.assertEqual(expected, wait_for_bytes(path, expected))
+            s.close_window()
+            self.assertEqual(0, s.wait_exit(), s.program_output())
+
+    def test_reopen_from_the_menu_reads_the_same_bytes_as_utf16(self):
+        with self.session() as s:
+            # Without a mark, UTF-16 is not guessed: the bytes open as GBK, and the user reads them again.
+            data = "中文abc".encode("utf-16-le")
+            path = self.file(s, "no-mark.txt", data)
+            s.start()
+            s.wait_window()
+            open_with_f2(s, path)
+            self.assertNotEqual("中文abc", s.copy_all())
+
+            s.run_tool("xdotool", "mousemove", "--window", s.window, "100", "100", "click", "3")
+            s.wait_idle()
+            # The menu's last two items are the submenus; the first is 以其他编码重新打开, whose third item
+            # is UTF-16LE.
+            s.key("Up", "Up", "Right", "Down", "Down", "Return")
+            s.wait_idle()
+            self.assertEqual("中文abc", s.copy_all())
+
+            s.key("ctrl+End")
+            s.type("d")
+            s.key("F3")
+            expected = "中文abcd".encode("utf-16-le")
+            self.assertEqual(expected, wait_for_bytes(path, expected))
+            s.close_window()
+            self.assertEqual(0, s.wait_exit(), s.program_output())
+
+
+if __name__ == "__main__":
+    unittest.main()
