@@ -16,6 +16,7 @@ constexpr std::array encodingNames{
     EncodingName{TextEncoding::GBK, "GBK"},
     EncodingName{TextEncoding::UTF8, "UTF-8"},
     EncodingName{TextEncoding::UTF8WithBom, "UTF-8-BOM"},
+    EncodingName{TextEncoding::Big5, "Big5"},
 };
 
 QByteArrayView nameOf(TextEncoding encoding)

@@ -246,7 +246,7 @@ TEST(GbkCodecPropertyTest, Utf8WithAHanziIsUtf8)
         const QByteArray file = QString::fromStdU32String(text).toUtf8();
         const TextEncoding expected =
             file.startsWith("\xEF\xBB\xBF") ? TextEncoding::UTF8WithBom : TextEncoding::UTF8;
-        ASSERT_EQ(GbkCodec::detect(file), expected) << file.toHex(' ').toStdString();
+        EXPECT_EQ(GbkCodec::detect(file), expected) << file.toHex(' ').toStdString();
     }
 }
 
