@@ -17,6 +17,7 @@ using Character = TextPricer::Character;
 // What a character costs where nothing about its setting makes it likelier or less likely.
 constexpr int kCommonHan = 10;
 constexpr int kLessCommonHan = 30;
+constexpr int kUncommonHan = 40;
 constexpr int kRareHan = 60;
 constexpr int kAlphabetLetter = 8;
 constexpr int kStrayByte = 250;
@@ -201,6 +202,7 @@ Character eastAsian(char32_t c, HanFrequency frequency)
     if (c <= kLastUnifiedHan) {
         const int price = frequency == HanFrequency::Common       ? kCommonHan
                           : frequency == HanFrequency::LessCommon ? kLessCommonHan
+                          : frequency == HanFrequency::Uncommon   ? kUncommonHan
                                                                   : kRareHan;
         return letter(c, Script::Han, price);
     }
@@ -373,7 +375,7 @@ void markFrequency(HanTable& table, char32_t codePoint, HanFrequency frequency)
 std::unique_ptr<const HanTable> buildHanTable()
 {
     auto table = std::make_unique<HanTable>();
-    table->frequency.fill(HanFrequency::Rare);
+    table->frequency.fill(HanFrequency::Uncommon);
     for (int lead = 0xB0; lead <= 0xF7; ++lead) {
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
             const uchar pair[] = {uchar(lead), uchar(trail)};

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-// How often a hanzi occurs in text: its level in the character set it was read from.
-enum class HanFrequency : std::uint8_t { Common, LessCommon, Rare };
+// How often a hanzi occurs in text: its level in the character set it was read from. Unicode text holds
+// every hanzi, so one that no Chinese character set ranks is only Uncommon there; in GBK it is Rare.
+enum class HanFrequency : std::uint8_t { Common, LessCommon, Uncommon, Rare };
 
 // Prices one reading of a text, character by character, by how likely each character is in its script and
 // setting. A common hanzi costs 10 points. Letters are cheap in a run of their own script and dear when
