@@ -67,7 +67,7 @@ HanFrequency gbkHanFrequency(const uchar* pair, char32_t codePoint)
         return HanFrequency::Common;
     if (inRange(pair[1], 0xA1, 0xFE) && inRange(pair[0], 0xD8, 0xF7))
         return HanFrequency::LessCommon;
-    return TextPricer::hanFrequency(codePoint) == HanFrequency::Common ? HanFrequency::LessCommon
+    return CharacterPrice::hanFrequency(codePoint) == HanFrequency::Common ? HanFrequency::LessCommon
                                                                        : HanFrequency::Rare;
 }
 
@@ -124,7 +124,7 @@ void readUtf8(const uchar* p, const uchar* stop, const uchar* end, TextPricer& p
         const int length = Utf8::sequence(p, end, codePoint);
         if (length == 0)
             return;
-        pricer.add(codePoint, TextPricer::hanFrequency(codePoint));
+        pricer.add(codePoint, CharacterPrice::hanFrequency(codePoint));
         p += length;
     }
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QtGlobal>
-#include <cstdint>
+#include "document/CharacterPrice.h"
+
 #include <vector>
 
-// How often a hanzi occurs in text: its level in the character set it was read from. Unicode text holds
-// every hanzi, so one that no Chinese character set ranks is only Uncommon there; in GBK it is Rare.
-enum class HanFrequency : std::uint8_t { Common, LessCommon, Uncommon, Rare };
-
 // Prices one reading of a text, character by character, by how likely each character is in its script and
-// setting. A common hanzi costs 10 points. Letters are cheap in a run of their own script and dear when
-// glued to a letter of another; a symbol such as © is cheap between words on a line with letters. The
-// prices come from Unicode's blocks and the levels of GB2312 and Big5, not from a word list.
+// setting. CharacterPrice gives each character's price by its block; the setting then makes it cheaper or
+// dearer. Letters are cheap in a run of their own script and dear when glued to a letter of another; an
+// accented letter is cheap inside a word with ASCII letters; a symbol such as © is cheap on a line with
+// words or numbers. No word list is involved.
 class TextPricer {
 public:
     // The next character of the reading. frequency counts for hanzi only; surcharge is what the reading
@@ -28,19 +25,6 @@ public:
     long total() const;
     void clear() { m_characters.clear(); }
 
-    // A hanzi's frequency by the more generous of GB2312's and Big5's levels, for text read as Unicode.
-    static HanFrequency hanFrequency(char32_t codePoint);
-
-    enum class Script : std::uint8_t { None, Latin, Greek, Cyrillic, Han, Kana, Hangul, Other };
-    enum class Kind : std::uint8_t { Letter, Mark, Symbol, Joiner, Emoji, LineEnd, Plain };
-    struct Character {
-        char32_t codePoint;
-        std::int16_t price;
-        Script script;
-        Kind kind;
-        bool upper;
-    };
-
 private:
-    std::vector<Character> m_characters;
+    std::vector<CharacterPrice> m_characters;
 };

@@ -107,7 +107,7 @@ void measure(const ClassRow& row, const char* half)
     const double share = 100.0 * right / total;
     std::printf("%-8s %-34s %5d/%-5d %6.2f%%  (goal %.1f%%)\n", half, row.name, right, total,
                 share, row.goal);
-    if (share < row.goal || qEnvironmentVariableIsSet("SHOWALL")) {
+    if (share < row.goal) {
         for (const QByteArray& line : misread)
             ADD_FAILURE() << line.constData();
     }
