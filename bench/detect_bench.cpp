@@ -1,6 +1,6 @@
-// Times encoding detection on a 50 MB GBK file and a 50 MB UTF-8 file, against the rule it replaced (one
+// Times encoding detection on a 50 MB GBK file and the same text as UTF-8, against the rule it replaced (one
 // pass that checks the whole file is UTF-8 and looks for Chinese in it) in the same run, and against
-// decoding the same file, which is most of what opening it costs. Prints medians of five runs.
+// decoding the GBK file, where opening it starts. Prints medians of five runs.
 #include "document/EncodingDetector.h"
 #include "document/GbkCodec.h"
 #include "document/Utf8.h"
@@ -11,22 +11,41 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <time.h>
 #include <vector>
 
 namespace {
 
 constexpr qsizetype kTextSize = 50'000'000;
 
-double medianSeconds(const std::function<void()>& run)
+double threadCpuSeconds()
 {
-    std::vector<double> seconds;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double wall;
+    double cpu;
+};
+
+// Medians of five runs, by the wall clock and by this thread's processor time; the second is steadier
+// while other programs share the machine.
+Timing median(const std::function<void()>& run)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int i = 0; i < 5; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
         run();
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(threadCpuSeconds() - cpuStart);
+        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[2];
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[2], cpu[2]};
 }
 
 // The rule before the detector weighed readings: the file is UTF-8 when every byte is well-formed UTF-8,
@@ -59,14 +78,10 @@ void measure(const char* what, const QByteArray& file, TextEncoding expected)
         std::fprintf(stderr, "%s: a detector misreads the benchmark file\n", what);
         std::exit(1);
     }
-    const double ours = medianSeconds([&] { g_sink = int(EncodingDetector::detect(file)); });
-    const double former = medianSeconds([&] { g_sink = int(formerRule(file)); });
-    qsizetype decoded = 0;
-    const double decode = medianSeconds(
-        [&] { GbkCodec::decode(file, expected, [&decoded](QByteArrayView piece) { decoded += piece.size(); }); });
-    std::printf("%s (%.1f MB): detect %.2f ms, former rule %.2f ms (%.2fx), decode %.1f ms (detect is %.1f%% of it)\n",
-                what, double(file.size()) / 1e6, ours * 1e3, former * 1e3, former / ours, decode * 1e3,
-                100 * ours / decode);
+    const Timing ours = median([&] { g_sink = int(EncodingDetector::detect(file)); });
+    const Timing former = median([&] { g_sink = int(formerRule(file)); });
+    std::printf("%s, %.1f MB: detect wall %.2f ms, cpu %.2f ms; former rule wall %.2f ms, cpu %.2f ms\n", what,
+                double(file.size()) / 1e6, ours.wall * 1e3, ours.cpu * 1e3, former.wall * 1e3, former.cpu * 1e3);
 }
 
 } // namespace
@@ -78,5 +93,10 @@ int main()
     std::printf("medians of 5 runs\n");
     measure("GBK", gbk, TextEncoding::GBK);
     measure("UTF-8", utf8, TextEncoding::UTF8);
+    // Decoding is where opening a GBK file starts; detection should stay a small part of it.
+    qsizetype decoded = 0;
+    const Timing decode = median(
+        [&] { GbkCodec::decode(gbk, TextEncoding::GBK, [&decoded](QByteArrayView piece) { decoded += piece.size(); }); });
+    std::printf("decoding the GBK file for comparison: wall %.2f ms, cpu %.2f ms\n", decode.wall * 1e3, decode.cpu * 1e3);
     return 0;
 }

@@ -34,7 +34,8 @@ bool in(char32_t codePoint, char32_t low, char32_t high)
 
 Character make(char32_t codePoint, int price, Script script = Script::None, Kind kind = Kind::Plain)
 {
-    return {codePoint, std::int16_t(price), script, kind, script != Script::None && QChar::isUpper(codePoint)};
+    const bool cased = script == Script::Latin || script == Script::Greek || script == Script::Cyrillic;
+    return {codePoint, std::int16_t(price), script, kind, cased && QChar::isUpper(codePoint)};
 }
 
 Character letter(char32_t codePoint, Script script, int price)

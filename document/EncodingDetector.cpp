@@ -45,11 +45,14 @@ const uchar* skipAscii(const uchar* p, const uchar* end)
 bool isValidUtf8(const uchar* p, const uchar* end)
 {
     while ((p = skipAscii(p, end)) < end) {
-        char32_t codePoint = 0;
-        const int length = Utf8::sequence(p, end, codePoint);
-        if (length == 0)
-            return false;
-        p += length;
+        // Chinese comes in runs of three-byte characters; stay in the run rather than look for ASCII.
+        do {
+            char32_t codePoint = 0;
+            const int length = Utf8::sequence(p, end, codePoint);
+            if (length == 0)
+                return false;
+            p += length;
+        } while (p < end && *p >= 0x80);
     }
     return true;
 }
