@@ -6,6 +6,7 @@ reporting half of tests/document/detection_corpus/ in the same forms the detecti
 Chinese in GBK and in UTF-8, the GBK texts that are also valid UTF-8, the other languages in UTF-8, and the
 paragraphs in GBK, UTF-8 and Big5. uchardet's answer counts as right when it names the same encoding; GBK
 also accepts GB18030 and GB2312, Big5 also BIG5-HKSCS, and UTF-8 also ASCII for a sample whose bytes are.
+An empty answer (uchardet's "unknown", which it gives for most emoji lines) counts as wrong.
 
 The editor's figures come from the detection test in the everyday build (build/test), run here; this
 script only reports, it tests nothing.
