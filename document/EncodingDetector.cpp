@@ -150,12 +150,6 @@ void readBig5(const uchar* p, const uchar* stop, const uchar* end, TextPricer& p
     }
 }
 
-struct Sample {
-    const uchar* begin;
-    const uchar* end;
-    qsizetype nonAscii;
-};
-
 } // namespace
 
 EncodingDetector::Prices EncodingDetector::prices(QByteArrayView fileBytes)
@@ -163,9 +157,13 @@ EncodingDetector::Prices EncodingDetector::prices(QByteArrayView fileBytes)
     const uchar* const fileBegin = bytesOf(fileBytes);
     const uchar* const fileEnd = fileBegin + fileBytes.size();
     const uchar* const firstHigh = skipAscii(fileBegin, fileEnd);
-    const uchar* begin = std::max(fileBegin, firstHigh - kLeadIn);
-    if (const uchar* lineStart = static_cast<const uchar*>(std::memchr(begin, '\n', std::size_t(firstHigh - begin))))
-        begin = lineStart + 1;
+    const uchar* begin = firstHigh - std::min(kLeadIn, qsizetype(firstHigh - fileBegin));
+    for (const uchar* p = firstHigh; p > begin; --p) {
+        if (p[-1] == '\n') {
+            begin = p;
+            break;
+        }
+    }
     const uchar* const stop = fileEnd - begin > kSampleSize ? begin + kSampleSize : fileEnd;
 
     Prices prices;

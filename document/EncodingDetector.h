@@ -6,11 +6,13 @@
 #include <optional>
 
 // Guesses a file's encoding from its bytes by reading them as GBK, as UTF-8 and as Big5, and pricing each
-// reading: a character that is likely in its script and setting is cheap, an unlikely one is dear. The
-// cheapest reading wins, and a tie goes to GBK, the encoding this editor is for.
+// reading with TextPricer: a character that is likely in its script and setting is cheap, an unlikely one
+// is dear. The cheaper of GBK and UTF-8 wins, and a tie goes to GBK, the encoding this editor is for.
+// Big5 wins only on a text of at least a short paragraph, and only at less than half the winner's price:
+// read as GBK, Big5 text is a plausible run of hanzi too.
 //
-// Only a sample is read, the text around the first non-ASCII byte, so the cost stays small at any file
-// size; the whole file must still be valid UTF-8 for UTF-8 to win.
+// Only a sample is priced: 64 KiB from the line of the first non-ASCII byte, so the cost stays small at any
+// file size. UTF-8 takes part only when the whole file is well-formed UTF-8, since the rest of it must read.
 class EncodingDetector {
 public:
     // The file's encoding, given its bytes without a byte order mark: GBK, UTF8 or Big5. An empty or

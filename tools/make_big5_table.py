@@ -5,10 +5,10 @@ Run at development time only:  python3 tools/make_big5_table.py
 
 Big5 here is Windows code page 950. The source is glibc's iconv "CP950" converter, called through ctypes.
 glibc 2.36's "CP950" and "BIG5" converters agree on every code. Both also agree with Python's "cp950"
-codec, which CPython generates from Microsoft's CP950 table, on every code outside C6 A1..C8 FE. In that
-block Python follows the ETEN extension (kana, numerals) of the old Unicode BIG5.TXT, while glibc follows
-Windows, which keeps the block user-defined and maps it to the private-use characters U+F6B1..U+F848; the
-table takes glibc's. The script checks these claims and stops on any surprise, so a different glibc
+codec, which CPython builds from Microsoft's CP950 table, on every code outside C6 A1..C8 FE. In that block
+Python reads the ETEN extension (kana, circled numbers), while glibc follows Windows, which keeps the
+block for the user's own characters and maps it to the private-use characters U+F6B1..U+F848; the table
+takes glibc's. The script checks these claims and stops on any surprise, so a different glibc
 cannot silently change the table.
 
 Ten characters have two codes in code page 950: eight box-drawing characters (A2 7E..A2 A7 and again
