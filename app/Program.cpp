@@ -2,13 +2,15 @@
 
 #include "VersionInfo.h"
 #include "platform/FormNames.h"
+#include "ui/EditContextMenu.h"
 #include "ui/WindowLayout.h"
 
 Program::Program(PlatformServices& platform)
     : m_platform(platform)
     , m_document(platform)
     , m_recovery(platform, m_document)
-    , m_fileCommands(platform, m_document, m_recovery)
+    , m_diskWatch(platform, m_document, m_recovery)
+    , m_fileCommands(platform, m_document, m_recovery, m_diskWatch)
     , m_editCommands(platform)
     , m_appearance(platform)
     , m_buttonBar(platform)
@@ -34,6 +36,8 @@ void Program::OnMainWindowCreated()
     // Text recovered from a crash takes the place of the command-line file.
     if (!m_recovery.offerRecovery() && !arguments.isEmpty())
         m_document.showCommandLineFile(arguments.constFirst());
+    // A recovered text goes back to its file, which is watched from now on.
+    m_diskWatch.follow();
     gui.setFieldText(Form::编辑框4, ButtonBar::barHidden);
 }
 
@@ -45,6 +49,11 @@ bool Program::OnCloseQuery()
 void Program::OnMainWindowResized()
 {
     WindowLayout::fitEditBox(m_platform.gui);
+}
+
+void Program::onMainWindowActivated()
+{
+    m_diskWatch.onWindowActivated();
 }
 
 void Program::onMainWindowDeactivated()
@@ -64,6 +73,11 @@ void Program::onEditTextChanged()
     m_recovery.onTextChanged();
 }
 
+void Program::onEditContextMenu(QPoint at)
+{
+    EditContextMenu::show(m_platform.gui, m_document, at);
+}
+
 void Program::onButtonClicked(const QString& button)
 {
     m_commands.run(Trigger::Button(button));
@@ -80,4 +94,6 @@ void Program::onTimerTick(const QString& timer)
         m_fileCommands.ResaveTimerTick();
     else if (timer == Form::恢复时钟)
         m_recovery.onTimerTick();
+    else if (timer == Form::监视时钟)
+        m_diskWatch.onTimerTick();
 }

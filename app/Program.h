@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DiskWatch.h"
 #include "document/Document.h"
 #include "document/FileCommands.h"
 #include "document/Recovery.h"
@@ -24,9 +25,11 @@ public:
     void OnMainWindowCreated() override;
     bool OnCloseQuery() override;
     void OnMainWindowResized() override;
+    void onMainWindowActivated() override;
     void onMainWindowDeactivated() override;
     void OnEditKeyDown(Qt::Key key) override;
     void onEditTextChanged() override;
+    void onEditContextMenu(QPoint at) override;
     void onButtonClicked(const QString& button) override;
     void onMenuItemChosen(const QString& caption) override;
     void onTimerTick(const QString& timer) override;
@@ -35,6 +38,7 @@ private:
     PlatformServices& m_platform;
     Document m_document;
     Recovery m_recovery;
+    DiskWatch m_diskWatch;
     FileCommands m_fileCommands;
     EditCommands m_editCommands;
     Appearance m_appearance;

@@ -1,6 +1,6 @@
 #include "document/Big5Codec.h"
 
-#include "document/RawByte.h"
+#include "platform/RawByte.h"
 #include "document/Utf8.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "VersionInfo.h"
 #include "document/GbkCodec.h"
 #include "document/RecoveryCopy.h"
+#include "document/Utf8Codec.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -31,12 +32,22 @@ qsizetype countHighBytes(QByteArrayView bytes)
 }
 
 // Enough room for the decoded text in most files, so the edit box need not grow while loading:
-// a two-byte GBK character becomes three bytes of UTF-8, anything else about as many as it has.
+// a two-byte GBK, Big5 or UTF-16 character becomes three bytes of UTF-8, anything else about as many as it
+// has.
 qsizetype utf8SizeHint(QByteArrayView bytes, TextEncoding encoding)
 {
-    if (encoding != TextEncoding::GBK)
+    switch (encoding) {
+    case TextEncoding::GBK:
+    case TextEncoding::Big5:
+        return bytes.size() + countHighBytes(bytes) / 2;
+    case TextEncoding::UTF16LE:
+    case TextEncoding::UTF16BE:
+    case TextEncoding::UTF16LEWithBom:
+    case TextEncoding::UTF16BEWithBom:
+        return bytes.size() + bytes.size() / 2;
+    default:
         return bytes.size();
-    return bytes.size() + countHighBytes(bytes) / 2;
+    }
 }
 } // namespace
 
@@ -49,8 +60,10 @@ Document::Document(PlatformServices& platform)
 void Document::setCurrentFile(const QString& fileName)
 {
     m_currentFileName = fileName;
-    if (!fileName.isEmpty())
+    if (!fileName.isEmpty()) {
+        m_shownFilePath = fileName;
         showTitleFor(fileName);
+    }
 }
 
 void Document::reportSaveFailure()
@@ -110,6 +123,8 @@ void Document::showCommandLineFile(const QString& path)
     showTitleFor(path);
     if (showFile(path) != FileError::None)
         newText();
+    else
+        m_shownFilePath = path;
     m_gui.setDialogFileName(path);
 }
 
@@ -118,6 +133,7 @@ void Document::newText()
     m_gui.beginEditorLoad(0);
     m_gui.endEditorLoad();
     m_encoding = TextEncoding::GBK;
+    m_shownFilePath.clear();
     setCurrentFile({});
 }
 
@@ -126,35 +142,60 @@ FileError Document::resaveTextFile()
     return writeText(m_currentFileName);
 }
 
+FileError Document::reloadTextFile()
+{
+    return showFile(m_currentFileName);
+}
+
 void Document::showRecoveredText(const RecoveryCopy& copy)
 {
     m_gui.beginEditorLoad(copy.text.size());
-    m_gui.appendEditorText(copy.text);
+    // A copy left by an earlier version holds raw bytes as they are.
+    Utf8Codec::markInvalidBytes(copy.text, [this](QByteArrayView piece) { m_gui.appendEditorText(piece); });
     m_gui.endEditorLoad();
     m_gui.markEditorModified();
     m_encoding = copy.encoding;
+    // The user took this text over whatever the file holds now; a later change to the file is another's.
+    m_fileIdentity = m_system.fileIdentity(copy.filePath);
     setCurrentFile(copy.filePath);
     if (!copy.filePath.isEmpty())
         m_gui.setDialogFileName(copy.filePath);
 }
 
-FileError Document::showFile(const QString& path)
+bool Document::reloadWithEncoding(TextEncoding encoding)
+{
+    if (showFile(m_shownFilePath, encoding) == FileError::None)
+        return true;
+    m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxKinds::OkStop, errorBoxTitle);
+    return false;
+}
+
+void Document::convertEncoding(TextEncoding encoding)
+{
+    m_encoding = encoding;
+    m_gui.markEditorModified();
+}
+
+FileError Document::showFile(const QString& path, std::optional<TextEncoding> readAs)
 {
     // Only a regular file is read, and none with more bytes than the edit box holds; either could
     // otherwise hang the window or exhaust memory.
     const qsizetype capacity = m_gui.editorCapacity();
+    // Looked at before the read: a write that lands while the file is read then shows as a change.
+    const std::optional<FileIdentity> identity = m_system.fileIdentity(path);
     const FileReadResult file = m_system.readFile(path, capacity);
     if (file.error != FileError::None)
         return file.error;
-    const TextEncoding encoding = GbkCodec::detect(file.bytes);
-    // Decoding can triple a file, so a file of more than a third of the capacity is measured as text.
-    if (file.bytes.size() > capacity / 3 && GbkCodec::decodedSize(file.bytes, encoding) > capacity)
+    const TextEncoding encoding = readAs ? GbkCodec::formOf(file.bytes, *readAs) : GbkCodec::detect(file.bytes);
+    // Decoding can make four bytes of one, so a file of more than a quarter of the capacity is measured.
+    if (file.bytes.size() > capacity / 4 && GbkCodec::decodedSize(file.bytes, encoding) > capacity)
         return FileError::TooLarge;
     m_encoding = encoding;
     // The decoded pieces go straight into the edit box, so a large file is never held twice as UTF-8.
     m_gui.beginEditorLoad(std::min(utf8SizeHint(file.bytes, encoding), capacity));
     GbkCodec::decode(file.bytes, encoding, [this](QByteArrayView piece) { m_gui.appendEditorText(piece); });
     m_gui.endEditorLoad();
+    m_fileIdentity = identity;
     return FileError::None;
 }
 
@@ -164,7 +205,10 @@ FileError Document::writeText(const QString& path)
     const FileError error = m_system.writeFile(
         path, [this](const ByteSink& file) { GbkCodec::encode(m_gui.editorText(), m_encoding, file); });
     // Only a file known to be written makes the text unmodified; otherwise the close check must still ask.
-    if (error == FileError::None)
+    if (error == FileError::None) {
         ClearModifiedFlag();
+        // Looked at after the write, so the program's own write is never taken for another's.
+        m_fileIdentity = m_system.fileIdentity(path);
+    }
     return error;
 }

@@ -2,10 +2,12 @@
 
 #include "document/TextEncoding.h"
 #include "platform/FileError.h"
+#include "platform/FileIdentity.h"
 #include "platform/PlatformServices.h"
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 struct RecoveryCopy;
 
@@ -35,26 +37,42 @@ public:
     // Writes the text to CurrentFileName with no dialog and no message. The modified flag is
     // cleared only when the file was written.
     FileError resaveTextFile();
+    // Reads CurrentFileName again, as a load does, for a file another program changed. When it cannot
+    // be read the text stays as it was.
+    FileError reloadTextFile();
     // The one message for a save that did not happen, whether asked for or automatic.
     void reportSaveFailure();
     // Text brought back from a recovery copy: marked modified, and when it belonged to a file,
     // CurrentFileName, the title and the file dialog name that file, so a save goes back to it.
     void showRecoveredText(const RecoveryCopy& copy);
+    // The bytes of the file on screen read again as the given encoding, with its byte order mark where the
+    // file has one. CurrentFileName and the title stay. False, with the failure shown, when it cannot be read.
+    bool reloadWithEncoding(TextEncoding encoding);
+    // The next save writes the text in the given encoding; until then the text is marked modified.
+    void convertEncoding(TextEncoding encoding);
 
     const QString& currentFileName() const { return m_currentFileName; }
+    // The file whose bytes are on screen: CurrentFileName, or the command-line file, which has none.
+    const QString& shownFilePath() const { return m_shownFilePath; }
     TextEncoding encoding() const { return m_encoding; }
+    // The file as it was when the text was last read from it or written to it; nothing when there was
+    // no file. A file that differs from it was changed by someone else since.
+    const std::optional<FileIdentity>& fileIdentity() const { return m_fileIdentity; }
 
 private:
     // The one place CurrentFileName changes. As in Qt's Application example, the title follows: a named
     // file is shown there. Without a name the title stays as it was, as New has always left it.
     void setCurrentFile(const QString& fileName);
     void showTitleFor(const QString& path);
-    // Puts the file's text in the edit box, or leaves the edit box as it was and says why not.
-    FileError showFile(const QString& path);
+    // Puts the file's text in the edit box, read as the encoding given or else as the one it is detected
+    // to be, or leaves the edit box as it was and says why not.
+    FileError showFile(const QString& path, std::optional<TextEncoding> readAs = std::nullopt);
     FileError writeText(const QString& path);
 
     GuiRuntime& m_gui;
     SystemServices& m_system;
     QString m_currentFileName;
+    QString m_shownFilePath;
     TextEncoding m_encoding = TextEncoding::GBK;
+    std::optional<FileIdentity> m_fileIdentity;
 };

@@ -6,9 +6,7 @@
 #include "document/Utf8.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -26,25 +24,9 @@ const uchar* bytesOf(QByteArrayView view)
     return reinterpret_cast<const uchar*>(view.data());
 }
 
-const uchar* skipAscii(const uchar* p, const uchar* end)
-{
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (const std::uint64_t high = word & 0x8080808080808080u) {
-            return p
-                   + (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high))
-                         / 8;
-        }
-    }
-    while (p < end && *p < 0x80)
-        ++p;
-    return p;
-}
-
 bool isValidUtf8(const uchar* p, const uchar* end)
 {
-    while ((p = skipAscii(p, end)) < end) {
+    while ((p = Utf8::skipAscii(p, end)) < end) {
         // Chinese comes in runs of three-byte characters; stay in the run rather than look for ASCII.
         do {
             char32_t codePoint = 0;
@@ -156,7 +138,7 @@ EncodingDetector::Prices EncodingDetector::prices(QByteArrayView fileBytes)
 {
     const uchar* const fileBegin = bytesOf(fileBytes);
     const uchar* const fileEnd = fileBegin + fileBytes.size();
-    const uchar* const firstHigh = skipAscii(fileBegin, fileEnd);
+    const uchar* const firstHigh = Utf8::skipAscii(fileBegin, fileEnd);
     const uchar* begin = firstHigh - std::min(kLeadIn, qsizetype(firstHigh - fileBegin));
     for (const uchar* p = firstHigh; p > begin; --p) {
         if (p[-1] == '\n') {
@@ -185,7 +167,7 @@ EncodingDetector::Prices EncodingDetector::prices(QByteArrayView fileBytes)
 
 TextEncoding EncodingDetector::detect(QByteArrayView fileBytes)
 {
-    if (skipAscii(bytesOf(fileBytes), bytesOf(fileBytes) + fileBytes.size()) == bytesOf(fileBytes) + fileBytes.size())
+    if (Utf8::skipAscii(bytesOf(fileBytes), bytesOf(fileBytes) + fileBytes.size()) == bytesOf(fileBytes) + fileBytes.size())
         return TextEncoding::GBK;
     const Prices p = prices(fileBytes);
     TextEncoding best = TextEncoding::GBK;

@@ -3,11 +3,12 @@
 #include "platform/FormNames.h"
 #include "platform/MessageBox.h"
 
-FileCommands::FileCommands(PlatformServices& platform, Document& document, Recovery& recovery)
+FileCommands::FileCommands(PlatformServices& platform, Document& document, Recovery& recovery, DiskWatch& diskWatch)
     : m_gui(platform.gui)
     , m_system(platform.system)
     , m_document(document)
     , m_recovery(recovery)
+    , m_diskWatch(diskWatch)
 {
 }
 
@@ -15,7 +16,7 @@ int FileCommands::ConfirmSaveChanges()
 {
     // The edits autosave would have written shortly are written now, so only text that could not
     // be saved raises the prompt. A failure here needs no message of its own: the prompt follows.
-    if (autosaveApplies() && m_document.resaveTextFile() == FileError::None)
+    if (autosaveApplies() && m_diskWatch.mayAutosave() && m_document.resaveTextFile() == FileError::None)
         settleAutosave();
     if (!m_document.IsTextModified())
         return 0;
@@ -28,8 +29,9 @@ int FileCommands::ConfirmSaveChanges()
         return 1;
     if (answer != MessageBoxResult::Yes)
         return 0;
-    // A save that failed keeps the text: the user already saw why, and can save it elsewhere.
-    if (m_document.SaveTextFile(QString(), PathGiven::No) != SaveOutcome::Saved)
+    // A save that failed keeps the text: the user already saw why, and can save it elsewhere. So does
+    // a file another program changed, which the user would not write over.
+    if (!m_diskWatch.confirmOverwrite() || m_document.SaveTextFile(QString(), PathGiven::No) != SaveOutcome::Saved)
         return 1;
     settleAutosave();
     return 0;
@@ -67,7 +69,7 @@ void FileCommands::OpenDocument()
 
 void FileCommands::SaveDocument()
 {
-    if (m_document.SaveTextFile(QString(), PathGiven::No) == SaveOutcome::Saved)
+    if (m_diskWatch.confirmOverwrite() && m_document.SaveTextFile(QString(), PathGiven::No) == SaveOutcome::Saved)
         settleAutosave();
     // Any Save or Save As, even a cancelled one, switches autosave on for the rest of the run;
     // it only ever writes to the file the text belongs to.
@@ -91,6 +93,19 @@ void FileCommands::quit()
     m_gui.closeMainWindow();
 }
 
+void FileCommands::ReopenWithEncoding(TextEncoding encoding)
+{
+    if (m_document.shownFilePath().isEmpty() || ConfirmSaveChanges() != 0)
+        return;
+    if (m_document.reloadWithEncoding(encoding))
+        settleAutosave();
+}
+
+void FileCommands::ConvertEncoding(TextEncoding encoding)
+{
+    m_document.convertEncoding(encoding);
+}
+
 void FileCommands::onTextChanged()
 {
     m_closeApproved = false;
@@ -106,7 +121,8 @@ void FileCommands::onTextChanged()
 
 void FileCommands::ResaveTimerTick()
 {
-    if (!autosaveApplies())
+    // Another program's bytes are never written over unasked.
+    if (!autosaveApplies() || !m_diskWatch.mayAutosave())
         return;
     if (m_document.resaveTextFile() == FileError::None) {
         settleAutosave();
@@ -121,13 +137,15 @@ void FileCommands::ResaveTimerTick()
     m_document.reportSaveFailure();
 }
 
-// The text now matches its file, or was replaced: nothing waits to be saved or recovered.
+// The text now matches its file, or was replaced: nothing waits to be saved or recovered, and the
+// file it belongs to is the one watched.
 void FileCommands::settleAutosave()
 {
     m_gui.stopTimer(Form::时钟2);
     m_policy.reset();
     m_autosaveFailureShown = false;
     m_recovery.discardCopy();
+    m_diskWatch.follow();
 }
 
 bool FileCommands::autosaveApplies() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DiskWatch.h"
 #include "document/Document.h"
 #include "document/Recovery.h"
 #include "document/SaveDelay.h"
@@ -9,7 +10,7 @@
 // the autosave that the first Save or Save As switches on.
 class FileCommands {
 public:
-    FileCommands(PlatformServices& platform, Document& document, Recovery& recovery);
+    FileCommands(PlatformServices& platform, Document& document, Recovery& recovery, DiskWatch& diskWatch);
 
     // 0 to go on, 1 to stop: the user cancelled, or the save they asked for did not happen.
     // A pending autosave is written first; the user is asked only about text still unsaved.
@@ -20,6 +21,9 @@ public:
     void SaveDocument();
     void SaveDocumentAs();
     void quit();
+    // After the save question, the file on screen read again as the given encoding.
+    void ReopenWithEncoding(TextEncoding encoding);
+    void ConvertEncoding(TextEncoding encoding);
     void onTextChanged();
     void ResaveTimerTick();
 
@@ -31,6 +35,7 @@ private:
     SystemServices& m_system;
     Document& m_document;
     Recovery& m_recovery;
+    DiskWatch& m_diskWatch;
     // About a second after typing pauses, and no later than ten seconds after the first unsaved change.
     SaveDelay m_policy{1000, 10000};
     bool m_autosaveArmed = false;

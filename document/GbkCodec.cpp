@@ -2,7 +2,10 @@
 
 #include "document/Big5Codec.h"
 #include "document/EncodingDetector.h"
+#include "document/Utf16Codec.h"
 #include "document/Utf8.h"
+#include "document/Utf8Codec.h"
+#include "platform/RawByte.h"
 
 #include <algorithm>
 #include <array>
@@ -11,13 +14,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-
-// Raw bytes need no escape. A byte passes through only where the decoder could not start a character
-// with it, and two passed-through bytes could only join into UTF-8 as a lead byte C2..F4 followed by a
-// continuation byte 80..BF. The CP936 table defines every such pair (rows C2..F4 are GB2312 rows filled
-// from 80 to BF), so the decoder always reads them as a character instead. A passed-through byte next
-// to a decoded character cannot join it either: the character's UTF-8 is complete and starts with an
-// ASCII or lead byte. GbkCodecTable_test checks the pair claim against the whole table.
 
 namespace {
 
@@ -50,7 +46,6 @@ constexpr qsizetype kPieceSize = qsizetype(1) << 20;
 // Decoding and encoding may write this much past the piece size: up to three bytes past a run's limit and
 // a whole word.
 constexpr qsizetype kSlack = 32;
-constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 struct Tables {
     // Indexed by pairKey(). A pair's character as UTF-8 in the first bytes and its length in the last, so
@@ -192,23 +187,23 @@ struct Step {
     int written;
 };
 
-// Decodes what the pair table does not cover: the euro sign, a four-byte code, or a byte that passes
-// through unchanged.
+// Decodes what the pair table does not cover: the euro sign, a four-byte code, or a byte that is not GBK
+// and becomes a raw byte's character. The four-byte code of such a character is read as its raw bytes.
 Step decodeUncommon(const uchar* p, const uchar* end, char* out)
 {
     if (*p == 0x80)
         return {1, Utf8::put(0x20AC, out)};
     if (end - p >= 4) {
-        if (const char32_t codePoint = fourByteCharacter(p))
+        const char32_t codePoint = fourByteCharacter(p);
+        if (codePoint != 0 && !RawByte::isRawByte(codePoint))
             return {4, Utf8::put(codePoint, out)};
     }
-    *out = char(*p);
-    return {1, 1};
+    return {1, RawByte::put(*p, out)};
 }
 
 // Decodes the steps that start before stop, which lies before end so that every step can read a second
-// byte. A step may read up to three bytes past stop, never past end, and writes no more than three bytes
-// for each byte it reads, plus one scratch byte.
+// byte. A step may read up to three bytes past stop, never past end, and writes no more than four bytes
+// for each byte it reads.
 char* decodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, char* out, const Tables& t)
 {
     // A local copy, because a store through out could otherwise change position as far as the compiler knows.
@@ -251,15 +246,15 @@ char* decodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, 
 void decodeGbk(QByteArrayView fileBytes, const std::function<void(QByteArrayView)>& sink)
 {
     const Tables& t = tables();
-    const qsizetype capacity = std::min(kPieceSize, 3 * fileBytes.size());
+    const qsizetype capacity = std::min(kPieceSize, RawByte::utf8Length * fileBytes.size());
     QByteArray piece(capacity + kSlack, Qt::Uninitialized);
     char* const begin = piece.data();
     char* out = begin;
     const uchar* p = bytesOf(fileBytes);
     const uchar* const end = p + fileBytes.size();
     while (end - p > 1) {
-        // Decode only as many bytes as surely fit, since one byte can become three.
-        const qsizetype room = (capacity - (out - begin)) / 3;
+        // Decode only as many bytes as surely fit, since one byte can become four.
+        const qsizetype room = (capacity - (out - begin)) / RawByte::utf8Length;
         if (room < 64 && out != begin) {
             sink(QByteArrayView(begin, out - begin));
             out = begin;
@@ -268,24 +263,12 @@ void decodeGbk(QByteArrayView fileBytes, const std::function<void(QByteArrayView
         out = decodeGbkRun(p, p + std::min(room, qsizetype(end - p - 1)), end, out, t);
     }
     // The last byte cannot start a pair.
-    if (p < end)
+    if (p < end && *p < 0x80)
+        *out++ = char(*p);
+    else if (p < end)
         out += decodeUncommon(p, end, out).written;
     if (out != begin)
         sink(QByteArrayView(begin, out - begin));
-}
-
-void passUtf8(QByteArrayView text, const std::function<void(QByteArrayView)>& sink)
-{
-    const auto isContinuation = [](char byte) { return (uchar(byte) & 0xC0) == 0x80; };
-    while (!text.isEmpty()) {
-        qsizetype size = std::min(kPieceSize, text.size());
-        // Cut before the lead byte of a character, which is at most four bytes long.
-        const qsizetype shortest = size - 3;
-        while (size < text.size() && size > shortest && isContinuation(text[size]))
-            --size;
-        sink(text.first(size));
-        text = text.sliced(size);
-    }
 }
 
 char* putTwoByte(std::uint16_t code, char* out)
@@ -334,10 +317,11 @@ char* encodeGbkRun(const uchar*& position, const uchar* stop, const uchar* end, 
             continue;
         char32_t codePoint = 0;
         if (const int length = Utf8::sequence(p, end, codePoint)) {
-            out = putGbk(codePoint, out, t);
+            out = RawByte::isRawByte(codePoint) ? (*out = char(RawByte::byteOf(codePoint)), out + 1)
+                                                : putGbk(codePoint, out, t);
             p += length;
         } else {
-            // Invalid UTF-8 is a byte the decoder passed through; it goes back to the file as it came.
+            // Text from before raw bytes had characters of their own holds them as they are.
             *out++ = char(*p++);
         }
     }
@@ -362,10 +346,49 @@ void encodeGbk(QByteArrayView utf8, const std::function<void(QByteArrayView)>& s
 
 } // namespace
 
+QByteArrayView GbkCodec::byteOrderMark(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::UTF8WithBom:
+        return "\xEF\xBB\xBF";
+    case TextEncoding::UTF16LEWithBom:
+        return "\xFF\xFE";
+    case TextEncoding::UTF16BEWithBom:
+        return "\xFE\xFF";
+    default:
+        return {};
+    }
+}
+
+TextEncoding GbkCodec::unmarked(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::UTF8WithBom:
+        return TextEncoding::UTF8;
+    case TextEncoding::UTF16LEWithBom:
+        return TextEncoding::UTF16LE;
+    case TextEncoding::UTF16BEWithBom:
+        return TextEncoding::UTF16BE;
+    default:
+        return encoding;
+    }
+}
+
+TextEncoding GbkCodec::formOf(QByteArrayView fileBytes, TextEncoding encoding)
+{
+    for (TextEncoding marked : {TextEncoding::UTF8WithBom, TextEncoding::UTF16LEWithBom, TextEncoding::UTF16BEWithBom}) {
+        if (unmarked(marked) == unmarked(encoding) && fileBytes.startsWith(byteOrderMark(marked)))
+            return marked;
+    }
+    return unmarked(encoding);
+}
+
 TextEncoding GbkCodec::detect(QByteArrayView fileBytes)
 {
-    if (fileBytes.startsWith(kByteOrderMark))
-        return TextEncoding::UTF8WithBom;
+    for (TextEncoding marked : {TextEncoding::UTF8WithBom, TextEncoding::UTF16LEWithBom, TextEncoding::UTF16BEWithBom}) {
+        if (fileBytes.startsWith(byteOrderMark(marked)))
+            return marked;
+    }
     return EncodingDetector::detect(fileBytes);
 }
 
@@ -393,6 +416,9 @@ int GbkCodec::character(const uchar* p, const uchar* end, char32_t& codePoint)
 void GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding,
                       const std::function<void(QByteArrayView utf8)>& sink)
 {
+    const QByteArrayView mark = byteOrderMark(encoding);
+    if (!mark.isEmpty() && fileBytes.startsWith(mark))
+        fileBytes = fileBytes.sliced(mark.size());
     switch (encoding) {
     case TextEncoding::GBK:
         decodeGbk(fileBytes, sink);
@@ -400,14 +426,19 @@ void GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding,
     case TextEncoding::Big5:
         Big5Codec::decode(fileBytes, sink);
         return;
-    case TextEncoding::UTF8WithBom:
-        if (fileBytes.startsWith(kByteOrderMark))
-            fileBytes = fileBytes.sliced(kByteOrderMark.size());
-        break;
     case TextEncoding::UTF8:
-        break;
+    case TextEncoding::UTF8WithBom:
+        Utf8Codec::decode(fileBytes, sink);
+        return;
+    case TextEncoding::UTF16LE:
+    case TextEncoding::UTF16LEWithBom:
+        Utf16Codec::decode(fileBytes, Utf16Codec::ByteOrder::LittleEndian, sink);
+        return;
+    case TextEncoding::UTF16BE:
+    case TextEncoding::UTF16BEWithBom:
+        Utf16Codec::decode(fileBytes, Utf16Codec::ByteOrder::BigEndian, sink);
+        return;
     }
-    passUtf8(fileBytes, sink);
 }
 
 QByteArray GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding)
@@ -429,28 +460,35 @@ qsizetype GbkCodec::decodedSize(QByteArrayView fileBytes, TextEncoding encoding)
 bool GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding,
                       const std::function<void(QByteArrayView bytes)>& sink)
 {
+    if (const QByteArrayView mark = byteOrderMark(encoding); !mark.isEmpty())
+        sink(mark);
     switch (encoding) {
     case TextEncoding::GBK:
         encodeGbk(utf8, sink);
         return true;
     case TextEncoding::Big5:
         return Big5Codec::encode(utf8, sink);
-    case TextEncoding::UTF8WithBom:
-        sink(kByteOrderMark);
-        break;
     case TextEncoding::UTF8:
-        break;
+    case TextEncoding::UTF8WithBom:
+        Utf8Codec::encode(utf8, sink);
+        return true;
+    case TextEncoding::UTF16LE:
+    case TextEncoding::UTF16LEWithBom:
+        Utf16Codec::encode(utf8, Utf16Codec::ByteOrder::LittleEndian, sink);
+        return true;
+    case TextEncoding::UTF16BE:
+    case TextEncoding::UTF16BEWithBom:
+        Utf16Codec::encode(utf8, Utf16Codec::ByteOrder::BigEndian, sink);
+        return true;
     }
-    if (!utf8.isEmpty())
-        sink(utf8);
     return true;
 }
 
 QByteArray GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding)
 {
     QByteArray bytes;
-    // Chinese text shrinks by a third as GBK; a byte order mark adds three bytes.
-    bytes.reserve(utf8.size() + kByteOrderMark.size());
+    // Chinese text shrinks by a third as GBK; a byte order mark adds up to three bytes.
+    bytes.reserve(utf8.size() + 3);
     encode(utf8, encoding, [&bytes](QByteArrayView piece) { bytes.append(piece); });
     return bytes;
 }

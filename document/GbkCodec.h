@@ -9,11 +9,13 @@
 
 // Converts between a file's bytes and the edit box's UTF-8 without losing a byte. GBK here is Windows
 // code page 936, extended with GB18030's codes for the characters that code page cannot hold, so no
-// character is ever written as "?". Bytes that are not GBK pass through unchanged and show as xNN.
+// character is ever written as "?". Bytes that an encoding cannot read become raw bytes' characters
+// (platform/RawByte.h), show as xNN, and are written back as the bytes they were.
 class GbkCodec {
 public:
-    // A file that starts with EF BB BF is UTF8WithBom. Any other file is read as GBK, UTF-8 and Big5, and
-    // EncodingDetector picks the likeliest reading; an empty or pure-ASCII file is GBK.
+    // A file that starts with EF BB BF is UTF8WithBom, FF FE UTF16LEWithBom and FE FF UTF16BEWithBom. Any
+    // other file is read as GBK, UTF-8 and Big5, and EncodingDetector picks the likeliest reading; an empty
+    // or pure-ASCII file is GBK.
     static TextEncoding detect(QByteArrayView fileBytes);
 
     // The GBK character that starts at p, with end - p bytes left: its length, storing its code point, or
@@ -25,18 +27,24 @@ public:
     static void decode(QByteArrayView fileBytes, TextEncoding encoding,
                        const std::function<void(QByteArrayView utf8)>& sink);
     static QByteArray decode(QByteArrayView fileBytes, TextEncoding encoding);
-    // How many bytes of UTF-8 decode hands over, at up to three for each byte of the file: a lone
-    // 0x80 is the euro sign, E2 82 AC.
+    // How many bytes of UTF-8 decode hands over, at up to four for each byte of the file: a raw byte's
+    // character takes four.
     static qsizetype decodedSize(QByteArrayView fileBytes, TextEncoding encoding);
 
-    // The edit box's UTF-8 back to file bytes; invalid UTF-8 is written as the raw bytes it holds. They go to
-    // sink as they are made, GBK in pieces of up to about 1 MiB and UTF-8 as the text itself, so a large file
+    // The edit box's UTF-8 back to file bytes; raw bytes' characters, and invalid UTF-8, are written as the
+    // bytes they stand for. They go to sink as they are made, in pieces of up to about 1 MiB, so a large file
     // need not be held twice. A piece is never empty. Every encoding but Big5 holds every character; when
     // Big5 cannot hold the text (Big5Codec::unencodableAt), encode hands sink nothing and returns false.
     static bool encode(QByteArrayView utf8, TextEncoding encoding,
                        const std::function<void(QByteArrayView bytes)>& sink);
     // The bytes for a text that the encoding can hold.
     static QByteArray encode(QByteArrayView utf8, TextEncoding encoding);
+    // The bytes an encoding's file starts with; empty for encodings without a byte order mark.
+    static QByteArrayView byteOrderMark(TextEncoding encoding);
+    // The encoding without its byte order mark: UTF8WithBom is UTF8; the others are themselves.
+    static TextEncoding unmarked(TextEncoding encoding);
+    // The form of encoding that a file's bytes are in: the one with the byte order mark where they start with it.
+    static TextEncoding formOf(QByteArrayView fileBytes, TextEncoding encoding);
 
     // GBK for short texts outside the edit box, such as settings names and values. A QString cannot hold
     // bytes that are not GBK, so fromGbk turns them into U+FFFD.

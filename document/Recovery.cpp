@@ -175,6 +175,13 @@ void Recovery::onTimerTick()
     writeCopy();
 }
 
+void Recovery::keepDroppedText()
+{
+    // Even while an earlier copy is being written: the writes run in the order asked, so this one is last.
+    if (m_document.IsTextModified())
+        writeCopy();
+}
+
 void Recovery::writeCopy()
 {
     m_delay.reset();

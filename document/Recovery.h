@@ -25,6 +25,9 @@ public:
     bool offerRecovery();
     void onTextChanged();
     void onTimerTick();
+    // The unsaved text is about to give way to its file's newer bytes: the copy takes it now, and keeps
+    // it until the next clean save or exit, or until newer unsaved text takes its place.
+    void keepDroppedText();
     // The text matches its file again, or the user dropped it: no copy is needed.
     void discardCopy();
 

@@ -16,6 +16,10 @@ constexpr std::array encodingNames{
     EncodingName{TextEncoding::GBK, "GBK"},
     EncodingName{TextEncoding::UTF8, "UTF-8"},
     EncodingName{TextEncoding::UTF8WithBom, "UTF-8-BOM"},
+    EncodingName{TextEncoding::UTF16LE, "UTF-16LE"},
+    EncodingName{TextEncoding::UTF16BE, "UTF-16BE"},
+    EncodingName{TextEncoding::UTF16LEWithBom, "UTF-16LE-BOM"},
+    EncodingName{TextEncoding::UTF16BEWithBom, "UTF-16BE-BOM"},
     EncodingName{TextEncoding::Big5, "Big5"},
 };
 

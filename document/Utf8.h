@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <cstdint>
+#include <cstring>
+
 // Reading and writing single UTF-8 characters, strictly by Unicode's Table 3-7.
 class Utf8 {
 public:
@@ -36,6 +39,20 @@ public:
             return 4;
         }
         return 0;
+    }
+
+    // The first byte from p on that is not ASCII, or end; eight bytes at a time, as most text is ASCII.
+    static const uchar* skipAscii(const uchar* p, const uchar* end)
+    {
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080u)
+                break;
+        }
+        while (p < end && *p < 0x80)
+            ++p;
+        return p;
     }
 
     // Writes a non-ASCII code point to out and returns how many bytes that took.

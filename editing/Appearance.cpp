@@ -15,14 +15,15 @@ Appearance::Appearance(PlatformServices& platform)
 {
 }
 
-// The dialog starts from its own defaults, not from the edit box's current font. It offers no colour
-// choice, so the colour it hands back is not applied: the text keeps the colour the colour picker gave it.
+// The dialog starts from its own defaults, black text included, not from the edit box's current look.
+// Confirming it applies its font and its colour together.
 void Appearance::ChooseFont()
 {
     const std::optional<FontChoice> choice = m_platform.gui.runFontDialog();
     if (!choice)
         return;
     m_platform.gui.setEditorFont(choice->font);
+    m_platform.gui.setEditorTextColour(choice->colour);
 }
 
 void Appearance::openColourPicker()

@@ -23,7 +23,7 @@ struct Colour {
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 
-// What the font dialog gives back when confirmed.
+// What the font dialog gives back when confirmed: the font and the text colour chosen in it.
 struct FontChoice {
     FontSpec font;
     Colour colour;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
@@ -12,11 +13,14 @@ public:
     // True when the window may close.
     virtual bool OnCloseQuery() = 0;
     virtual void OnMainWindowResized() = 0;
+    virtual void onMainWindowActivated() = 0;
     virtual void onMainWindowDeactivated() = 0;
     // A key pressed in the edit box; it reaches the edit box afterwards too. Shift, Ctrl and Alt are
     // not passed on, so Shift+F3 is F3.
     virtual void OnEditKeyDown(Qt::Key key) = 0;
     virtual void onEditTextChanged() = 0;
+    // The user asked for the edit box's menu, with the right button or the menu key, at a point on screen.
+    virtual void onEditContextMenu(QPoint at) = 0;
     virtual void onButtonClicked(const QString& button) = 0;
     virtual void onMenuItemChosen(const QString& caption) = 0;
     virtual void onTimerTick(const QString& timer) = 0;

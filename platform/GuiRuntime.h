@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EditorPlace.h"
 #include "platform/FontSpec.h"
 #include "platform/GuiTypes.h"
 #include "platform/MessageBox.h"
@@ -51,7 +52,12 @@ public:
     // Marks the text modified although nothing was typed, such as text that is not what its file
     // holds; it stays so, undo or not, until setEditorUnmodified or the next load.
     virtual void markEditorModified() = 0;
+    // Where the user is in the text, and that place again in a text read anew, as near as it allows.
+    virtual EditorPlace editorPlace() const = 0;
+    virtual void showEditorPlace(const EditorPlace& place) = 0;
     virtual void runEditCommand(EditCommand command) = 0;
+    // Whether the command would do anything now, such as Undo with nothing to undo.
+    virtual bool canRunEditCommand(EditCommand command) const = 0;
     virtual void touchEditBox() = 0;
     virtual void setEditorFont(const FontSpec& font) = 0;
     virtual void setEditorTextColour(Colour colour) = 0;
@@ -68,9 +74,13 @@ public:
     virtual MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) = 0;
     // A note that does not wait for the user: the program goes on while it is shown.
     virtual void showNote(const QString& text, const QString& title) = 0;
+    // Whether a dialog, a message box, a note or a popup menu of the program is open.
+    virtual bool isDialogOpen() const = 0;
 
     virtual QPoint mousePosition() const = 0;
     virtual void popupMenu(Popup popup, QPoint at) = 0;
+    // Items of a submenu are named "submenu/item", as the popup's item list names them.
+    virtual void setPopupItemState(const QString& item, PopupItemState state) = 0;
 
     // One tick after the given delay; a new call replaces a pending one. Idle timers cost nothing.
     virtual void startSingleShotTimer(const QString& timer, int milliseconds) = 0;

@@ -3,8 +3,16 @@
 // With a horizontal scroll bar long lines run on; with the vertical one only they wrap at the right edge.
 enum class ScrollBarMode { VerticalOnly, Both };
 
-enum class EditCommand { SelectAll, Undo, Copy, Cut, Paste };
+enum class EditCommand { SelectAll, Undo, Redo, Copy, Cut, Paste, Delete };
 
 enum class FileDialogKind { Open, Save };
 
-enum class Popup { File, Edit, Help, Wrap };
+// Context is the edit box's own right-click menu.
+enum class Popup { File, Edit, Help, Wrap, Context };
+
+// How a popup item is offered: greyed out when it cannot act, and with a check mark where it names the
+// current choice.
+struct PopupItemState {
+    bool enabled = true;
+    bool checked = false;
+};

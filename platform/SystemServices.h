@@ -2,6 +2,7 @@
 
 #include "platform/ByteSource.h"
 #include "platform/FileError.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileLock.h"
 #include "platform/FileReadResult.h"
 
@@ -27,6 +28,13 @@ public:
     // Replaces the file whole with the bytes that source makes, or leaves it as it was and says why.
     // The source runs at most once, and not at all when the file is refused before it is written.
     virtual FileError writeFile(const QString& path, const ByteSource& source) = 0;
+    // The file at path as it is now, after symlinks; nothing when there is none.
+    virtual std::optional<FileIdentity> fileIdentity(const QString& path) = 0;
+    // Watches one file, with no cost while nothing happens to it. changed runs on the GUI thread soon
+    // after the file may have been written, replaced, renamed or removed, and sometimes when nothing
+    // changed. A new call replaces the watch and watches the file now at path, which after a save by
+    // rename is another file than before; an empty path ends the watch.
+    virtual void watchFile(const QString& path, std::function<void()> changed) = 0;
 
     // The program's own folder for state that outlives a run, private to the user and made when
     // missing; "" when it cannot be made. Its files and the locks on them belong to the program.

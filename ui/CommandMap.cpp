@@ -8,6 +8,7 @@
 #include "platform/PopupAtMouse.h"
 #include "shell/FileAssociation.h"
 #include "ui/ButtonBar.h"
+#include "ui/EncodingMenus.h"
 #include "ui/MenuItems.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ const std::vector<Binding>& CommandMap::bindings()
 {
     using T = Trigger;
     using H = CommandHandlers;
+    using EncodingMenus::convertItem;
+    using EncodingMenus::reopenItem;
     static const std::vector<Binding> table{
         {T::Key(Qt::Key_F5), [](H& h) { h.bar.ShowButtonBar(); }},
         {T::Key(Qt::Key_F6), [](H& h) { h.bar.HideButtonBar(); }},
@@ -53,6 +56,29 @@ const std::vector<Binding>& CommandMap::bindings()
 
         {T::MenuItem(MenuItem::自动换行), [](H& h) { h.appearance.OnAutoWrapItem(); }},
         {T::MenuItem(MenuItem::取消自动换行), [](H& h) { h.appearance.OnCancelAutoWrapItem(); }},
+
+        {T::MenuItem(MenuItem::撤销U), [](H& h) { h.gui.runEditCommand(EditCommand::Undo); }},
+        {T::MenuItem(MenuItem::重做R), [](H& h) { h.gui.runEditCommand(EditCommand::Redo); }},
+        {T::MenuItem(MenuItem::剪切T), [](H& h) { h.gui.runEditCommand(EditCommand::Cut); }},
+        {T::MenuItem(MenuItem::复制C), [](H& h) { h.gui.runEditCommand(EditCommand::Copy); }},
+        {T::MenuItem(MenuItem::粘贴P), [](H& h) { h.gui.runEditCommand(EditCommand::Paste); }},
+        {T::MenuItem(MenuItem::删除D), [](H& h) { h.gui.runEditCommand(EditCommand::Delete); }},
+        {T::MenuItem(MenuItem::全选A), [](H& h) { h.gui.runEditCommand(EditCommand::SelectAll); }},
+
+        {T::MenuItem(reopenItem(TextEncoding::GBK)), [](H& h) { h.files.ReopenWithEncoding(TextEncoding::GBK); }},
+        {T::MenuItem(reopenItem(TextEncoding::UTF8)), [](H& h) { h.files.ReopenWithEncoding(TextEncoding::UTF8); }},
+        {T::MenuItem(reopenItem(TextEncoding::UTF16LE)),
+         [](H& h) { h.files.ReopenWithEncoding(TextEncoding::UTF16LE); }},
+        {T::MenuItem(reopenItem(TextEncoding::UTF16BE)),
+         [](H& h) { h.files.ReopenWithEncoding(TextEncoding::UTF16BE); }},
+        {T::MenuItem(convertItem(TextEncoding::GBK)), [](H& h) { h.files.ConvertEncoding(TextEncoding::GBK); }},
+        {T::MenuItem(convertItem(TextEncoding::UTF8)), [](H& h) { h.files.ConvertEncoding(TextEncoding::UTF8); }},
+        {T::MenuItem(convertItem(TextEncoding::UTF8WithBom)),
+         [](H& h) { h.files.ConvertEncoding(TextEncoding::UTF8WithBom); }},
+        {T::MenuItem(convertItem(TextEncoding::UTF16LEWithBom)),
+         [](H& h) { h.files.ConvertEncoding(TextEncoding::UTF16LEWithBom); }},
+        {T::MenuItem(convertItem(TextEncoding::UTF16BEWithBom)),
+         [](H& h) { h.files.ConvertEncoding(TextEncoding::UTF16BEWithBom); }},
     };
     return table;
 }

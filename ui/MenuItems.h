@@ -23,4 +23,13 @@ inline const QString 帮助 = QStringLiteral("帮助");
 inline const QString 关于 = QStringLiteral("关于");
 inline const QString 自动换行 = QStringLiteral("自动换行");
 inline const QString 取消自动换行 = QStringLiteral("取消自动换行");
+
+// The edit box's own menu.
+inline const QString 撤销U = QStringLiteral("撤销(&U)");
+inline const QString 重做R = QStringLiteral("重做(&R)");
+inline const QString 剪切T = QStringLiteral("剪切(&T)");
+inline const QString 复制C = QStringLiteral("复制(&C)");
+inline const QString 粘贴P = QStringLiteral("粘贴(&P)");
+inline const QString 删除D = QStringLiteral("删除(&D)");
+inline const QString 全选A = QStringLiteral("全选(&A)");
 } // namespace MenuItem

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// The four popup menus and their items in order.
+// The popup menus and their items in order; "submenu/item" names an item of a submenu.
 namespace PopupMenus {
 const std::vector<PopupMenu>& all();
 } // namespace PopupMenus

@@ -2,6 +2,7 @@
 
 #include "platform/GuiEvents.h"
 
+#include <algorithm>
 #include <utility>
 
 FakeGuiRuntime::FakeGuiRuntime(const WindowForm& form)
@@ -54,10 +55,22 @@ void FakeGuiRuntime::resizeTo(QSize clientSize, int outerWindowHeight)
         m_events->OnMainWindowResized();
 }
 
+void FakeGuiRuntime::activateWindow()
+{
+    if (m_events)
+        m_events->onMainWindowActivated();
+}
+
 void FakeGuiRuntime::pressKey(Qt::Key key)
 {
     if (m_events)
         m_events->OnEditKeyDown(key);
+}
+
+void FakeGuiRuntime::rightClickEditBox(QPoint at)
+{
+    if (m_events)
+        m_events->onEditContextMenu(at);
 }
 
 void FakeGuiRuntime::typeText(const QString& text)
@@ -201,6 +214,7 @@ qsizetype FakeGuiRuntime::editorCapacity() const
 void FakeGuiRuntime::endEditorLoad()
 {
     m_canUndo = false;
+    m_canRedo = false;
     m_modified = false;
     m_selectionStart = m_selectionEnd = 0;
 }
@@ -224,6 +238,7 @@ void FakeGuiRuntime::replaceRange(qsizetype start, qsizetype end, const QByteArr
 {
     m_undoText = m_editor;
     m_canUndo = true;
+    m_canRedo = false;
     m_editor.replace(start, end - start, utf8);
     m_selectionStart = m_selectionEnd = start + utf8.size();
     m_modified = true;
@@ -246,6 +261,45 @@ void FakeGuiRuntime::markEditorModified()
     m_modified = true;
 }
 
+qsizetype FakeGuiRuntime::lineStart(qsizetype line) const
+{
+    qsizetype start = 0;
+    for (qsizetype passed = 0; passed < line; ++passed) {
+        const qsizetype end = m_editor.indexOf('\n', start);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    return start;
+}
+
+qsizetype FakeGuiRuntime::lineLength(qsizetype start) const
+{
+    const qsizetype end = m_editor.indexOf('\n', start);
+    return (end < 0 ? m_editor.size() : end) - start;
+}
+
+EditorPlace FakeGuiRuntime::editorPlace() const
+{
+    const qsizetype caret = m_selectionEnd;
+    const qsizetype line = m_editor.first(caret).count('\n');
+    return {line, caret - lineStart(line), topLine, horizontalOffset, caret == m_editor.size()};
+}
+
+void FakeGuiRuntime::showEditorPlace(const EditorPlace& place)
+{
+    if (place.caretAtEnd) {
+        m_selectionStart = m_selectionEnd = m_editor.size();
+        topLine = m_editor.count('\n');
+        return;
+    }
+    const qsizetype lastLine = m_editor.count('\n');
+    const qsizetype start = lineStart(std::min(place.caretLine, lastLine));
+    m_selectionStart = m_selectionEnd = start + std::min(place.caretColumn, lineLength(start));
+    topLine = std::min(place.topLine, lastLine);
+    horizontalOffset = place.horizontalOffset;
+}
+
 void FakeGuiRuntime::runEditCommand(EditCommand command)
 {
     const QString selected = selectedText();
@@ -255,8 +309,9 @@ void FakeGuiRuntime::runEditCommand(EditCommand command)
         break;
     case EditCommand::Undo:
         if (m_canUndo) {
-            m_editor = std::exchange(m_undoText, {});
+            m_redoText = std::exchange(m_editor, std::exchange(m_undoText, {}));
             m_canUndo = false;
+            m_canRedo = true;
             m_selectionStart = m_selectionEnd = 0;
             m_modified = true;
         }
@@ -274,7 +329,39 @@ void FakeGuiRuntime::runEditCommand(EditCommand command)
     case EditCommand::Paste:
         replaceSelection(clipboard);
         break;
+    case EditCommand::Redo:
+        if (m_canRedo) {
+            m_undoText = std::exchange(m_editor, std::exchange(m_redoText, {}));
+            m_canRedo = false;
+            m_canUndo = true;
+            m_selectionStart = m_selectionEnd = 0;
+            m_modified = true;
+        }
+        break;
+    case EditCommand::Delete:
+        if (!selected.isEmpty())
+            replaceRange(m_selectionStart, m_selectionEnd, {});
+        break;
     }
+}
+
+bool FakeGuiRuntime::canRunEditCommand(EditCommand command) const
+{
+    switch (command) {
+    case EditCommand::SelectAll:
+        return !m_editor.isEmpty();
+    case EditCommand::Undo:
+        return m_canUndo;
+    case EditCommand::Redo:
+        return m_canRedo;
+    case EditCommand::Copy:
+    case EditCommand::Cut:
+    case EditCommand::Delete:
+        return m_selectionStart != m_selectionEnd;
+    case EditCommand::Paste:
+        return !clipboard.isEmpty();
+    }
+    return false;
 }
 
 void FakeGuiRuntime::touchEditBox()
@@ -346,6 +433,11 @@ void FakeGuiRuntime::showNote(const QString& text, const QString& title)
     shownNotes.push_back({text, title});
 }
 
+bool FakeGuiRuntime::isDialogOpen() const
+{
+    return dialogOpen;
+}
+
 QPoint FakeGuiRuntime::mousePosition() const
 {
     return mouse;
@@ -354,6 +446,11 @@ QPoint FakeGuiRuntime::mousePosition() const
 void FakeGuiRuntime::popupMenu(Popup popup, QPoint at)
 {
     popupsShown.push_back({popup, at});
+}
+
+void FakeGuiRuntime::setPopupItemState(const QString& item, PopupItemState state)
+{
+    popupItemStates[item] = state;
 }
 
 void FakeGuiRuntime::startSingleShotTimer(const QString& timer, int milliseconds)

@@ -60,9 +60,15 @@ public:
     QPoint mouse;
     std::vector<PopupShown> popupsShown;
     QMap<QString, int> pendingTimers;
+    QMap<QString, PopupItemState> popupItemStates;
     QString trayTooltip;
     bool visualStyleApplied = false;
     bool closed = false;
+    // A dialog of the program's that the test holds open, such as one another handler is waiting on.
+    bool dialogOpen = false;
+    // The first line on screen and the view's scroll to the right, as the program last left them.
+    qsizetype topLine = 0;
+    int horizontalOffset = 0;
 
     QSize client{417, 424};
     int outerHeight = 463;
@@ -78,6 +84,8 @@ public:
     // shown with its size first, then created, as the program starts.
     void showWindow();
     void resizeTo(QSize clientSize, int outerWindowHeight);
+    // The user comes back to the window from another one.
+    void activateWindow();
     void pressKey(Qt::Key key);
     // The user types or pastes: the selection is replaced and the text is marked modified.
     void typeText(const QString& text);
@@ -85,6 +93,8 @@ public:
     // Only a button the user can see can be clicked, and only an item of a popup chosen.
     void clickButton(const QString& button);
     void chooseMenuItem(const QString& caption);
+    // The right button in the edit box, at a point on screen.
+    void rightClickEditBox(QPoint at);
     // The window's close box; true when the window closed.
     bool closeWindow();
     // Fires the timer as the event loop would.
@@ -120,7 +130,10 @@ public:
     bool isEditorModified() const override;
     void setEditorUnmodified() override;
     void markEditorModified() override;
+    EditorPlace editorPlace() const override;
+    void showEditorPlace(const EditorPlace& place) override;
     void runEditCommand(EditCommand command) override;
+    bool canRunEditCommand(EditCommand command) const override;
     void touchEditBox() override;
     void setEditorFont(const FontSpec& spec) override;
     void setEditorTextColour(Colour colour) override;
@@ -133,9 +146,11 @@ public:
     std::optional<Colour> runColourPicker() override;
     MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
+    bool isDialogOpen() const override;
 
     QPoint mousePosition() const override;
     void popupMenu(Popup popup, QPoint at) override;
+    void setPopupItemState(const QString& item, PopupItemState state) override;
 
     void startSingleShotTimer(const QString& timer, int milliseconds) override;
     void stopTimer(const QString& timer) override;
@@ -148,6 +163,9 @@ public:
 
 private:
     void replaceRange(qsizetype start, qsizetype end, const QByteArray& utf8);
+    // The lines end at "\n"; a column counts bytes.
+    qsizetype lineStart(qsizetype line) const;
+    qsizetype lineLength(qsizetype start) const;
     void report(const QString& what) const;
     // Takes the next queued answer; false, after reporting what, when none is queued.
     template <typename Answer>
@@ -163,6 +181,8 @@ private:
     QByteArray m_editor;
     QByteArray m_undoText;
     bool m_canUndo = false;
+    QByteArray m_redoText;
+    bool m_canRedo = false;
     bool m_modified = false;
     qsizetype m_selectionStart = 0;
     qsizetype m_selectionEnd = 0;

@@ -1,5 +1,6 @@
 #include "platform/fake/FakeSystemServices.h"
 
+#include "platform/posix/FileIdentityOf.h"
 #include "platform/posix/FileLocking.h"
 #include "platform/posix/FileReader.h"
 #include "platform/posix/LargeBuffer.h"
@@ -35,6 +36,12 @@ void FakeSystemServices::runHeldBackgroundWork()
 {
     for (const std::function<void()>& work : std::exchange(m_heldWork, {}))
         work();
+}
+
+void FakeSystemServices::reportWatchedFileChange()
+{
+    if (!watchedPath.isEmpty() && m_watchedFileChanged)
+        m_watchedFileChanged();
 }
 
 QString FakeSystemServices::stateFolder(const QString& name)
@@ -115,6 +122,17 @@ FileError FakeSystemServices::writeFile(const QString& path, const ByteSource& s
     if (failNextWrite)
         return std::exchange(failNextWrite, std::nullopt).value();
     return writeFileSafely(path, source);
+}
+
+std::optional<FileIdentity> FakeSystemServices::fileIdentity(const QString& path)
+{
+    return fileIdentityOf(path);
+}
+
+void FakeSystemServices::watchFile(const QString& path, std::function<void()> changed)
+{
+    watchedPath = path;
+    m_watchedFileChanged = std::move(changed);
 }
 
 std::optional<QByteArray> FakeSystemServices::readSettingsFile(qsizetype maxBytes)

@@ -50,6 +50,11 @@ public:
     // Whether stateFolder() can make its folder.
     bool stateFolderUsable = true;
 
+    // The file being watched, "" when none; the test reports a change to it as inotify would, after
+    // changing the file itself.
+    QString watchedPath;
+    void reportWatchedFileChange();
+
     QStringList commandLineArgs() const override;
     QString stateFolder(const QString& name) override;
     QStringList fileNamesIn(const QString& folder) override;
@@ -62,6 +67,8 @@ public:
     void finishBackgroundWork() override;
     FileReadResult readFile(const QString& path, qsizetype maxBytes) override;
     FileError writeFile(const QString& path, const ByteSource& source) override;
+    std::optional<FileIdentity> fileIdentity(const QString& path) override;
+    void watchFile(const QString& path, std::function<void()> changed) override;
     std::optional<QByteArray> readSettingsFile(qsizetype maxBytes) override;
     bool writeSettingsFile(QByteArrayView bytes) override;
     bool writeFileTypeKeys(const QString& commandPath, const QString& ext, const QString& iconPath) override;
@@ -74,4 +81,5 @@ public:
 private:
     QTemporaryDir m_folder;
     std::vector<std::function<void()>> m_heldWork;
+    std::function<void()> m_watchedFileChanged;
 };

@@ -2,8 +2,10 @@
 
 #include "platform/FormNames.h"
 #include "platform/GuiEvents.h"
+#include "platform/RawByte.h"
 #include "platform/qt/ClipboardText.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -26,6 +28,17 @@ unsigned long toWParam(qsizetype value)
 {
     return static_cast<unsigned long>(value);
 }
+
+// A raw byte's character looks as Scintilla shows a byte that is not UTF-8: xNN in a box.
+void showRawBytesAsHex(QsciScintilla& editBox)
+{
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        char character[RawByte::utf8Length + 1] = {};
+        RawByte::put(uchar(byte), character);
+        const QByteArray shown = "x" + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+        editBox.SendScintilla(QsciScintillaBase::SCI_SETREPRESENTATION, character, shown.constData());
+    }
+}
 } // namespace
 
 EditBox::EditBox(QWidget* parent)
@@ -34,6 +47,7 @@ EditBox::EditBox(QWidget* parent)
     setObjectName(Form::编辑框1);
     useDocumentWithoutStyles();
     setUtf8(true);
+    showRawBytesAsHex(*this);
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
     setMarginsBackgroundColor(Qt::white);
@@ -249,6 +263,14 @@ QMimeData* EditBox::toMimeData(const QByteArray& text, bool rectangular) const
     if (rectangular)
         return QsciScintilla::toMimeData(text, rectangular);
     return new ClipboardText(text);
+}
+
+void EditBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The program's own menu, in Chinese, takes the place of QScintilla's English one.
+    if (m_events)
+        m_events->onEditContextMenu(event->globalPos());
+    event->accept();
 }
 
 void EditBox::focusOutEvent(QFocusEvent* event)

@@ -1,5 +1,7 @@
 #include "platform/qt/EditorDisplayText.h"
 
+#include "platform/RawByte.h"
+
 #include <array>
 #include <cstdint>
 
@@ -62,7 +64,7 @@ char32_t codePointOf(const std::uint8_t* bytes, int length)
 
 QString hexName(std::uint8_t byte)
 {
-    return QLatin1Char('x') + QString::number(byte, 16).toUpper();
+    return QLatin1Char('x') + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
 } // namespace
@@ -82,7 +84,9 @@ QString EditorDisplayText::fromUtf8Line(QByteArrayView line)
             continue;
         }
         const char32_t codePoint = codePointOf(bytes + position, length);
-        if (codePoint < 0x20 && codePoint != U'\t')
+        if (RawByte::isRawByte(codePoint))
+            shown += hexName(RawByte::byteOf(codePoint));
+        else if (codePoint < 0x20 && codePoint != U'\t')
             shown += QLatin1String(c0Names[codePoint]);
         else if (codePoint >= 0x80 && codePoint < 0xA0)
             shown += QLatin1String(c1Names[codePoint - 0x80]);

@@ -76,12 +76,25 @@ void MainWindow::createPopups(const std::vector<PopupMenu>& popups)
 {
     for (const PopupMenu& popup : popups) {
         auto* menu = new QMenu(popup.caption, this);
+        QMap<QString, QMenu*> submenus;
         for (const QString& caption : popup.items) {
             if (caption.isEmpty()) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(caption);
+            // "submenu/item" puts the item in a submenu, made where its first item stands.
+            const qsizetype slash = caption.indexOf(QLatin1Char('/'));
+            QMenu* holder = menu;
+            if (slash >= 0) {
+                const QString name = caption.first(slash);
+                if (!submenus.contains(name)) {
+                    submenus.insert(name, menu->addMenu(name));
+                    m_menuSkin->apply(submenus.value(name));
+                }
+                holder = submenus.value(name);
+            }
+            QAction* action = holder->addAction(caption.sliced(slash + 1));
+            m_popupItems.insert(caption, action);
             connect(action, &QAction::triggered, this, [this, caption] {
                 if (m_events)
                     m_events->onMenuItemChosen(caption);
@@ -146,6 +159,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_events)
+    if (event->type() != QEvent::ActivationChange || !m_events)
+        return;
+    if (isActiveWindow())
+        m_events->onMainWindowActivated();
+    else
         m_events->onMainWindowDeactivated();
 }

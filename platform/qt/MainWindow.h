@@ -8,6 +8,7 @@
 class EditBox;
 class GuiEvents;
 class MenuSkin;
+class QAction;
 class QMenu;
 class QTimer;
 
@@ -21,6 +22,8 @@ public:
     void setEventHandler(GuiEvents* events);
     EditBox* editBox() const { return m_editBox; }
     QMenu* popup(Popup popup) const { return m_popups.value(popup); }
+    // The item of any popup by its name in the popup's list, "submenu/item" for a submenu's.
+    QAction* popupItem(const QString& item) const { return m_popupItems.value(item); }
     QTimer* timer(const QString& name) const;
     // Gives the window its form size measured over the frame, once the window manager has framed it.
     void fitOuterSize();
@@ -41,6 +44,7 @@ private:
     EditBox* m_editBox = nullptr;
     MenuSkin* m_menuSkin = nullptr;
     QMap<Popup, QMenu*> m_popups;
+    QMap<QString, QAction*> m_popupItems;
     QSize m_outerSize;
     bool m_outerSizeFitted = false;
 };

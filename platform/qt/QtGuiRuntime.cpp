@@ -10,13 +10,17 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLineEdit>
+#include <QAction>
 #include <QMenu>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 QColor toQColor(Colour colour)
@@ -142,6 +146,42 @@ void QtGuiRuntime::markEditorModified()
     m_window->editBox()->markTextModified();
 }
 
+EditorPlace QtGuiRuntime::editorPlace() const
+{
+    const EditBox* box = m_window->editBox();
+    const auto caret = static_cast<unsigned long>(box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    const auto topVisible = static_cast<unsigned long>(box->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    EditorPlace place;
+    place.caretLine = box->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
+    // In characters, tabs expanded, so that a column of hanzi is not a column of bytes.
+    place.caretColumn = box->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, caret);
+    // A wrapped line takes several lines on screen; the line of the text at the top is what stays put.
+    place.topLine = box->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, topVisible);
+    place.horizontalOffset = static_cast<int>(box->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET));
+    place.caretAtEnd = static_cast<long>(caret) == box->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    return place;
+}
+
+void QtGuiRuntime::showEditorPlace(const EditorPlace& place)
+{
+    EditBox* box = m_window->editBox();
+    if (place.caretAtEnd) {
+        box->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        return;
+    }
+    const qsizetype lastLine = box->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    const auto line = static_cast<unsigned long>(std::min(place.caretLine, lastLine));
+    const auto topLine = static_cast<unsigned long>(std::min(place.topLine, lastLine));
+    // A column past the line's end finds the end. The caret goes there without scrolling to it, so the
+    // view stays where it was even when the caret was off screen.
+    const long caret =
+        box->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, line, static_cast<long>(place.caretColumn));
+    box->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
+    const long topVisible = box->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, topLine);
+    box->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topVisible));
+    box->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(place.horizontalOffset));
+}
+
 void QtGuiRuntime::runEditCommand(EditCommand command)
 {
     EditBox* box = m_window->editBox();
@@ -152,6 +192,9 @@ void QtGuiRuntime::runEditCommand(EditCommand command)
     case EditCommand::Undo:
         box->undo();
         break;
+    case EditCommand::Redo:
+        box->redo();
+        break;
     case EditCommand::Copy:
         box->copy();
         break;
@@ -161,7 +204,30 @@ void QtGuiRuntime::runEditCommand(EditCommand command)
     case EditCommand::Paste:
         box->paste();
         break;
+    case EditCommand::Delete:
+        box->removeSelectedText();
+        break;
     }
+}
+
+bool QtGuiRuntime::canRunEditCommand(EditCommand command) const
+{
+    const EditBox* box = m_window->editBox();
+    switch (command) {
+    case EditCommand::SelectAll:
+        return box->length() > 0;
+    case EditCommand::Undo:
+        return box->isUndoAvailable();
+    case EditCommand::Redo:
+        return box->isRedoAvailable();
+    case EditCommand::Copy:
+    case EditCommand::Cut:
+    case EditCommand::Delete:
+        return box->hasSelectedText();
+    case EditCommand::Paste:
+        return box->SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0;
+    }
+    return false;
 }
 
 void QtGuiRuntime::touchEditBox()
@@ -225,6 +291,17 @@ void QtGuiRuntime::showNote(const QString& text, const QString& title)
     showNonModalNote(m_window.get(), text, title);
 }
 
+bool QtGuiRuntime::isDialogOpen() const
+{
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+        return true;
+    // A note does not hold up the program, but the user is still reading it.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return window->isVisible() && qobject_cast<const QDialog*>(window) != nullptr;
+    });
+}
+
 QPoint QtGuiRuntime::mousePosition() const
 {
     return QCursor::pos();
@@ -233,6 +310,14 @@ QPoint QtGuiRuntime::mousePosition() const
 void QtGuiRuntime::popupMenu(Popup popup, QPoint at)
 {
     m_window->popup(popup)->exec(at);
+}
+
+void QtGuiRuntime::setPopupItemState(const QString& item, PopupItemState state)
+{
+    QAction* action = m_window->popupItem(item);
+    action->setEnabled(state.enabled);
+    action->setCheckable(state.checked);
+    action->setChecked(state.checked);
 }
 
 void QtGuiRuntime::startSingleShotTimer(const QString& timer, int milliseconds)

@@ -40,7 +40,10 @@ public:
     bool isEditorModified() const override;
     void setEditorUnmodified() override;
     void markEditorModified() override;
+    EditorPlace editorPlace() const override;
+    void showEditorPlace(const EditorPlace& place) override;
     void runEditCommand(EditCommand command) override;
+    bool canRunEditCommand(EditCommand command) const override;
     void touchEditBox() override;
     void setEditorFont(const FontSpec& font) override;
     void setEditorTextColour(Colour colour) override;
@@ -53,9 +56,11 @@ public:
     std::optional<Colour> runColourPicker() override;
     MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
+    bool isDialogOpen() const override;
 
     QPoint mousePosition() const override;
     void popupMenu(Popup popup, QPoint at) override;
+    void setPopupItemState(const QString& item, PopupItemState state) override;
 
     void startSingleShotTimer(const QString& timer, int milliseconds) override;
     void stopTimer(const QString& timer) override;

@@ -1,5 +1,6 @@
 #include "platform/qt/QtSystemServices.h"
 
+#include "platform/posix/FileIdentityOf.h"
 #include "platform/posix/FileLocking.h"
 #include "platform/posix/FileReader.h"
 #include "platform/posix/SafeFileWriter.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QUrl>
 #include <utility>
 
@@ -19,6 +21,8 @@ QtSystemServices::QtSystemServices()
     : m_settingsPath(settingsFilePath())
 {
 }
+
+QtSystemServices::~QtSystemServices() = default;
 
 QStringList QtSystemServices::commandLineArgs() const
 {
@@ -77,6 +81,31 @@ FileReadResult QtSystemServices::readFile(const QString& path, qsizetype maxByte
 FileError QtSystemServices::writeFile(const QString& path, const ByteSource& source)
 {
     return writeFileSafely(path, source);
+}
+
+std::optional<FileIdentity> QtSystemServices::fileIdentity(const QString& path)
+{
+    return fileIdentityOf(path);
+}
+
+void QtSystemServices::watchFile(const QString& path, std::function<void()> changed)
+{
+    if (!m_watcher) {
+        m_watcher = std::make_unique<QFileSystemWatcher>();
+        QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, m_watcher.get(), [this] {
+            if (m_watchedFileChanged)
+                m_watchedFileChanged();
+        });
+    }
+    // The watch is dropped and made again even for the same path: inotify watches a file, not its
+    // name, and after a save by rename the name belongs to a new file. Reports still queued for the
+    // old watch are dropped with it.
+    if (const QStringList watched = m_watcher->files(); !watched.isEmpty())
+        m_watcher->removePaths(watched);
+    m_watchedFileChanged = std::move(changed);
+    // A missing file cannot be watched; whoever makes it again is seen by the next look instead.
+    if (!path.isEmpty() && fileIdentityOf(path))
+        m_watcher->addPath(path);
 }
 
 std::optional<QByteArray> QtSystemServices::readSettingsFile(qsizetype maxBytes)

@@ -3,10 +3,15 @@
 #include "platform/SystemServices.h"
 #include "platform/posix/BackgroundWriter.h"
 
+#include <memory>
+
+class QFileSystemWatcher;
+
 // The real system on Linux: POSIX files, the XDG settings file and file association, the local clock.
 class QtSystemServices : public SystemServices {
 public:
     QtSystemServices();
+    ~QtSystemServices() override;
 
     QStringList commandLineArgs() const override;
     QString stateFolder(const QString& name) override;
@@ -20,6 +25,8 @@ public:
     void finishBackgroundWork() override;
     FileReadResult readFile(const QString& path, qsizetype maxBytes) override;
     FileError writeFile(const QString& path, const ByteSource& source) override;
+    std::optional<FileIdentity> fileIdentity(const QString& path) override;
+    void watchFile(const QString& path, std::function<void()> changed) override;
     std::optional<QByteArray> readSettingsFile(qsizetype maxBytes) override;
     bool writeSettingsFile(QByteArrayView bytes) override;
     bool writeFileTypeKeys(const QString& commandPath, const QString& ext, const QString& iconPath) override;
@@ -32,4 +39,7 @@ public:
 private:
     QString m_settingsPath;
     BackgroundWriter m_backgroundWriter;
+    // inotify, made when a file is first watched.
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
+    std::function<void()> m_watchedFileChanged;
 };

@@ -17,10 +17,12 @@ TEST(Startup, CommandLineDecidesTitleTextAndDialogStart)
 {
     const std::vector<StartCase> cases{
         {"no-argument", {}, {}},
-        // GBK "中文" and a byte that is not GBK at all, which must survive as itself.
-        {"gbk-file-with-space-and-hanzi-in-name", {QStringLiteral("第一 file.txt")}, "\xe4\xb8\xad\xe6\x96\x87 x\xff"},
+        // GBK "中文" and a byte that is not GBK at all, which must survive as itself: in the edit box it is
+        // the raw byte's character for FF, F4 8F BB BF.
+        {"gbk-file-with-space-and-hanzi-in-name", {QStringLiteral("第一 file.txt")},
+         "\xe4\xb8\xad\xe6\x96\x87 x\xf4\x8f\xbb\xbf"},
         {"two-arguments-only-first-loaded", {QStringLiteral("第一 file.txt"), QStringLiteral("second.txt")},
-         "\xe4\xb8\xad\xe6\x96\x87 x\xff"},
+         "\xe4\xb8\xad\xe6\x96\x87 x\xf4\x8f\xbb\xbf"},
         {"missing-file", {QStringLiteral("不存在.txt")}, {}},
         {"folder-instead-of-file", {QStringLiteral("folder")}, {}},
     };

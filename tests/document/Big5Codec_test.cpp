@@ -1,6 +1,6 @@
 #include "document/Big5Codec.h"
 #include "document/GbkCodec.h"
-#include "document/RawByte.h"
+#include "platform/RawByte.h"
 #include "tests/support/Iconv.h"
 #include "RowName.h"
 

@@ -70,15 +70,10 @@ std::optional<QByteArray> written(const ClassRow& row, const QByteArray& text)
     return std::nullopt;
 }
 
+// The detector answers only these three.
 const char* nameOf(TextEncoding encoding)
 {
-    switch (encoding) {
-    case TextEncoding::GBK: return "GBK";
-    case TextEncoding::UTF8: return "UTF-8";
-    case TextEncoding::UTF8WithBom: return "UTF-8 with BOM";
-    case TextEncoding::Big5: return "Big5";
-    }
-    return "?";
+    return encoding == TextEncoding::GBK ? "GBK" : encoding == TextEncoding::UTF8 ? "UTF-8" : "Big5";
 }
 
 class DetectionCorpus : public ::testing::TestWithParam<ClassRow> {};

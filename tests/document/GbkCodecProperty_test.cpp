@@ -1,4 +1,5 @@
 #include "document/GbkCodec.h"
+#include "platform/RawByte.h"
 #include "document/Utf8.h"
 #include "RowName.h"
 
@@ -89,6 +90,30 @@ QByteArray utf8Like(std::mt19937& rng)
     return bytes;
 }
 
+// UTF-16 after either byte order mark, with surrogates whole, alone and back to front, and an odd end.
+QByteArray utf16Like(std::mt19937& rng)
+{
+    const bool little = uniform(rng, 0, 1) == 0;
+    QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    const auto unit = [&](int value) {
+        const char high = char(value >> 8);
+        const char low = char(value & 0xFF);
+        bytes += little ? byteString({low, high}) : byteString({high, low});
+    };
+    for (int n = uniform(rng, 0, 150); n > 0; --n) {
+        switch (uniform(rng, 0, 4)) {
+        case 0: unit(uniform(rng, 0, 0x7F)); break;
+        case 1: unit(uniform(rng, 0x4E00, 0x9FFF)); break;
+        case 2: unit(uniform(rng, 0xD800, 0xDFFF)); break;
+        case 3: unit(uniform(rng, 0xDBFF - 1, 0xDBFF)); unit(uniform(rng, 0xDC00, 0xDFFF)); break;
+        default: unit(uniform(rng, 0, 0xFFFF)); break;
+        }
+    }
+    if (uniform(rng, 0, 3) == 0)
+        bytes += char(uniform(rng, 0, 255));
+    return bytes;
+}
+
 struct GeneratorRow {
     const char* name;
     QByteArray (*make)(std::mt19937&);
@@ -108,7 +133,8 @@ TEST_P(GbkCodecAnyFile, DecodeThenEncodeGivesTheSameBytes)
     std::mt19937 rng(GetParam().seed);
     for (int i = 0; i < 3000; ++i) {
         const QByteArray file = GetParam().make(rng);
-        for (TextEncoding encoding : {GbkCodec::detect(file), TextEncoding::GBK, TextEncoding::UTF8})
+        for (TextEncoding encoding : {GbkCodec::detect(file), TextEncoding::GBK, TextEncoding::UTF8,
+                                      TextEncoding::UTF16LE, TextEncoding::UTF16BE})
             ASSERT_EQ(GbkCodec::encode(GbkCodec::decode(file, encoding), encoding).toHex(' '), file.toHex(' '))
                 << "encoding " << int(encoding);
     }
@@ -118,14 +144,21 @@ INSTANTIATE_TEST_SUITE_P(Rows, GbkCodecAnyFile,
                          ::testing::Values(GeneratorRow{"any-bytes", anyBytes, 1},
                                            GeneratorRow{"mostly-high-bytes", mostlyHighBytes, 2},
                                            GeneratorRow{"gbk-like", gbkLike, 3},
-                                           GeneratorRow{"utf8-like", utf8Like, 4}),
+                                           GeneratorRow{"utf8-like", utf8Like, 4},
+                                           GeneratorRow{"utf16-like", utf16Like, 7}),
                          rowName<GeneratorRow>);
 
+// Every character but those that stand for raw bytes in the edit box.
 TEST(GbkCodecPropertyTest, ValidUtf8SurvivesGbk)
 {
     std::mt19937 rng(5);
     for (int i = 0; i < 3000; ++i) {
-        const QByteArray text = validUtf8(rng);
+        std::u32string characters = QString::fromUtf8(validUtf8(rng)).toStdU32String();
+        for (char32_t& character : characters) {
+            if (RawByte::isRawByte(character))
+                character = U'\U00010FFF';
+        }
+        const QByteArray text = QString::fromStdU32String(characters).toUtf8();
         ASSERT_EQ(GbkCodec::decode(GbkCodec::encode(text, TextEncoding::GBK), TextEncoding::GBK).toHex(' '),
                   text.toHex(' '));
     }

@@ -1,4 +1,5 @@
 #include "document/GbkCodec.h"
+#include "platform/RawByte.h"
 #include "tests/support/Iconv.h"
 
 #include <QFile>
@@ -22,6 +23,23 @@ QByteArray byteString(std::initializer_list<char> list)
 QByteArray utf8Of(char32_t codePoint)
 {
     return QString::fromUcs4(&codePoint, 1).toUtf8();
+}
+
+// What the decoder makes of bytes that start no character: ASCII stays ASCII, a lone 0x80 is the euro sign,
+// and every other byte becomes a raw byte's character.
+QByteArray passedThrough(QByteArrayView bytes)
+{
+    QByteArray text;
+    for (char byte : bytes) {
+        char raw[RawByte::utf8Length];
+        if (uchar(byte) < 0x80)
+            text += byte;
+        else if (uchar(byte) == 0x80)
+            text += "€";
+        else
+            text.append(raw, RawByte::put(uchar(byte), raw));
+    }
+    return text;
 }
 
 QByteArray codeBytes(int code)
@@ -104,13 +122,12 @@ TEST(GbkCodecTableTest, EveryPairDecodesAsIconvCp936AndGb18030Do)
             EXPECT_EQ(expected, utf8Of(glibcPair->glibc)) << std::hex << code;
             EXPECT_EQ(decoded, utf8Of(glibcPair->gb18030)) << std::hex << code;
         } else if (code == 0xA2E3) {
-            EXPECT_EQ(decoded, pair) << "GB18030's euro pair stays raw; this code page writes the euro as 0x80";
+            EXPECT_EQ(decoded, passedThrough(pair))
+                << "GB18030's euro pair stays raw; this code page writes the euro as 0x80";
         } else if (expected) {
             ASSERT_EQ(decoded, *expected) << std::hex << code;
         } else {
-            // Both bytes pass through, and a lone 0x80 is still the euro sign.
-            ASSERT_EQ(decoded, pair.first(1) + ((code & 0xFF) == 0x80 ? QByteArray("€") : pair.sliced(1)))
-                << std::hex << code;
+            ASSERT_EQ(decoded, passedThrough(pair)) << std::hex << code;
         }
         characters += expected.has_value();
     }
@@ -131,7 +148,7 @@ TEST(GbkCodecTableTest, FourByteCodesDecodeAsIconvGb18030Does)
             // GB18030-2022 gives these codes to private-use characters that glibc cannot write.
             privateUse.insert(decoded);
         } else {
-            ASSERT_EQ(decoded, code) << code.toHex().toStdString();
+            ASSERT_EQ(decoded, passedThrough(code)) << code.toHex().toStdString();
         }
     }
     ASSERT_EQ(privateUse.size(), 18u);
@@ -178,6 +195,9 @@ TEST(GbkCodecTableTest, SupplementaryCharactersRoundTripInTheirFourByteForm)
     for (const GlibcPair& pair : kGlibcPairs)
         sample.push_back(pair.glibc);
     for (char32_t codePoint : sample) {
+        // Those stand for raw bytes in the edit box, and go to the file as the one byte.
+        if (RawByte::isRawByte(codePoint))
+            continue;
         const QByteArray utf8 = utf8Of(codePoint);
         const QByteArray bytes = GbkCodec::encode(utf8, TextEncoding::GBK);
         ASSERT_EQ(bytes.size(), 4) << std::hex << std::uint32_t(codePoint);
@@ -190,9 +210,8 @@ TEST(GbkCodecTableTest, SupplementaryCharactersRoundTripInTheirFourByteForm)
     }
 }
 
-// A byte that passes through could only join the next passed-through byte into UTF-8 as a lead byte
-// C2..F4 followed by a continuation byte 80..BF. The table defines every such pair, so the decoder reads
-// it as one character, and the codec needs no escape for raw bytes.
+// A lead byte C2..F4 followed by a continuation byte 80..BF is a pair of the table, so the decoder reads it
+// as one character and never as two raw bytes.
 TEST(GbkCodecTableTest, RawBytesCannotJoinIntoUtf8)
 {
     ASSERT_EQ(cp936Table().size(), 21920u);

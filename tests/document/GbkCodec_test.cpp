@@ -1,4 +1,5 @@
 #include "document/GbkCodec.h"
+#include "platform/RawByte.h"
 #include "RowName.h"
 
 #include <QUtf8StringView>
@@ -12,6 +13,17 @@ namespace {
 QByteArray hex(const char* digits)
 {
     return QByteArray::fromHex(digits);
+}
+
+// The edit box's raw bytes' characters for the given bytes.
+QByteArray raw(const char* digits)
+{
+    QByteArray text;
+    for (char byte : hex(digits)) {
+        char character[RawByte::utf8Length];
+        text.append(character, RawByte::put(uchar(byte), character));
+    }
+    return text;
 }
 
 // A file, the encoding detect() gives it, and the edit box's UTF-8 for it; encoding the text gives the
@@ -45,12 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileRow{"two-byte-hanzi", hex("c4e3 bac3"), TextEncoding::GBK, "你好"},
         FileRow{"pinyin-pair-is-two-utf8-bytes", hex("a8a1"), TextEncoding::GBK, "ā"},
-        FileRow{"lone-lead-byte-at-eof", hex("61 c4"), TextEncoding::GBK, hex("61 c4")},
-        FileRow{"lead-byte-before-control-character", hex("c4 0a"), TextEncoding::GBK, hex("c4 0a")},
-        FileRow{"invalid-trail", hex("81 7f c4e3"), TextEncoding::GBK, hex("81 7f") + "你"},
+        FileRow{"lone-lead-byte-at-eof", hex("61 c4"), TextEncoding::GBK, "a" + raw("c4")},
+        FileRow{"lead-byte-before-control-character", hex("c4 0a"), TextEncoding::GBK, raw("c4") + "\n"},
+        FileRow{"invalid-trail", hex("81 7f c4e3"), TextEncoding::GBK, raw("81") + "\x7f你"},
         FileRow{"euro-sign", hex("80 31"), TextEncoding::GBK, "€1"},
-        FileRow{"gb18030-euro-pair-stays-raw", hex("a2e3"), TextEncoding::GBK, hex("a2e3")},
-        FileRow{"byte-ff", hex("ff c4e3 ff"), TextEncoding::GBK, hex("ff") + "你" + hex("ff")},
+        FileRow{"gb18030-euro-pair-stays-raw", hex("a2e3"), TextEncoding::GBK, raw("a2e3")},
+        FileRow{"byte-ff", hex("ff c4e3 ff"), TextEncoding::GBK, raw("ff") + "你" + raw("ff")},
         FileRow{"crlf-kept", "a\r\nb\r\n", TextEncoding::GBK, "a\r\nb\r\n"},
         FileRow{"mixed-line-ends", hex("c4e3 0d0a 0a 0d c4e3"), TextEncoding::GBK, "你\r\n\n\r你"},
         FileRow{"lone-cr", "\r", TextEncoding::GBK, "\r"},
@@ -59,15 +71,37 @@ INSTANTIATE_TEST_SUITE_P(
         FileRow{"pure-ascii-is-gbk", "hello\n", TextEncoding::GBK, "hello\n"},
         FileRow{"emoji-four-byte", hex("9439fc36"), TextEncoding::GBK, "😀"},
         FileRow{"rare-cjk-four-byte", hex("8139ee39 95328236"), TextEncoding::GBK, "㐀𠀀"},
-        FileRow{"truncated-four-byte", hex("813081"), TextEncoding::GBK, hex("813081")},
-        FileRow{"four-byte-past-bmp-codes-stays-raw", hex("8431a530"), TextEncoding::GBK, hex("8431a530")},
-        FileRow{"four-byte-past-u10ffff-stays-raw", hex("e3329a36"), TextEncoding::GBK, hex("e3329a36")},
+        FileRow{"truncated-four-byte", hex("813081"), TextEncoding::GBK, raw("81") + "0" + raw("81")},
+        FileRow{"four-byte-past-bmp-codes-stays-raw", hex("8431a530"), TextEncoding::GBK,
+                raw("84") + "1" + raw("a5") + "0"},
+        FileRow{"four-byte-past-u10ffff-stays-raw", hex("e3329a36"), TextEncoding::GBK,
+                raw("e3") + "2" + raw("9a") + "6"},
+        // python3 -c 'print(chr(0x10FE41).encode("gb18030").hex())' → e331eb39: the character that
+        // stands for raw byte 41 in the edit box, so it is kept as the bytes it is.
+        FileRow{"four-byte-raw-byte-character-stays-bytes", hex("e331eb39"), TextEncoding::GBK,
+                raw("e3") + "1" + raw("eb") + "9"},
         FileRow{"user-defined-area-is-private-use", hex("aaa1 a7a0"), TextEncoding::GBK, "\uE000\uE765"},
         FileRow{"gb18030-2022-character", hex("a6d9"), TextEncoding::GBK, "\uFE10"},
         FileRow{"utf8-without-bom", "你好\n", TextEncoding::UTF8, "你好\n"},
         FileRow{"utf8-with-bom", hex("efbbbf") + "你", TextEncoding::UTF8WithBom, "你"},
         FileRow{"bom-only", hex("efbbbf"), TextEncoding::UTF8WithBom, ""},
-        FileRow{"utf8-emoji", "😀", TextEncoding::UTF8, "😀"}),
+        FileRow{"utf8-emoji", "😀", TextEncoding::UTF8, "😀"},
+        FileRow{"utf8-bom-then-invalid", hex("efbbbf 61 c4e3 ff"), TextEncoding::UTF8WithBom, "a" + raw("c4e3ff")},
+        FileRow{"utf8-raw-byte-character-stays-bytes", hex("f48fb981"), TextEncoding::UTF8, raw("f48fb981")},
+        // python3 -c 'print("中a😀".encode("utf-16-le").hex())' → 2d4e 6100 3dd8 00de
+        FileRow{"utf16le-bom", hex("fffe 2d4e 6100 3dd8 00de"), TextEncoding::UTF16LEWithBom, "中a😀"},
+        FileRow{"utf16be-bom", hex("feff 4e2d 0061"), TextEncoding::UTF16BEWithBom, "中a"},
+        FileRow{"utf16le-bom-only", hex("fffe"), TextEncoding::UTF16LEWithBom, ""},
+        FileRow{"utf16le-nul", hex("fffe 0000 6100"), TextEncoding::UTF16LEWithBom, QByteArray("\0a", 2)},
+        FileRow{"utf16le-odd-length", hex("fffe 6100 62"), TextEncoding::UTF16LEWithBom, "a" + raw("62")},
+        FileRow{"utf16le-lone-high-surrogate", hex("fffe 00d8 6100"), TextEncoding::UTF16LEWithBom,
+                raw("00d8") + "a"},
+        FileRow{"utf16le-lone-low-surrogate-at-end", hex("fffe 6100 00dc"), TextEncoding::UTF16LEWithBom,
+                "a" + raw("00dc")},
+        FileRow{"utf16be-high-surrogate-before-bmp", hex("feff d83d 4e2d"), TextEncoding::UTF16BEWithBom,
+                raw("d83d") + "中"},
+        FileRow{"utf16le-raw-byte-character-stays-bytes", hex("fffe ffdb 41de"), TextEncoding::UTF16LEWithBom,
+                raw("ffdb41de")}),
     rowName<FileRow>);
 
 struct DetectRow {
@@ -193,7 +227,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, GbkCodecRawBytes,
                                            TextRow{"overlong-three-byte", hex("e080af"), hex("e080af")},
                                            TextRow{"overlong-four-byte", hex("f08fbfbf"), hex("f08fbfbf")},
                                            TextRow{"past-u10ffff", hex("f4908080"), hex("f4908080")},
-                                           TextRow{"truncated", "你" + hex("e4bd"), hex("c4e3 e4bd")}),
+                                           TextRow{"truncated", "你" + hex("e4bd"), hex("c4e3 e4bd")},
+                                           TextRow{"raw-byte-character", raw("c4"), hex("c4")},
+                                           // Side by side they read as UTF-8's "©", but each was a byte.
+                                           TextRow{"raw-bytes-side-by-side-stay-bytes", "X" + raw("c2a9") + " Y",
+                                                   hex("58 c2a9 2059")}),
                          rowName<TextRow>);
 
 struct PieceRow {
@@ -212,8 +250,8 @@ class GbkCodecPieces : public ::testing::TestWithParam<PieceRow> {};
 TEST_P(GbkCodecPieces, LargeFileComesInWholePiecesOfAboutOneMebibyte)
 {
     const PieceRow& row = GetParam();
-    const QByteArray file = (row.encoding == TextEncoding::UTF8WithBom ? hex("efbbbf") : QByteArray())
-                            + row.unit.repeated(int((7 << 19) / row.unit.size()));
+    const QByteArray file =
+        GbkCodec::byteOrderMark(row.encoding).toByteArray() + row.unit.repeated(int((7 << 19) / row.unit.size()));
     std::vector<QByteArray> pieces;
     GbkCodec::decode(file, row.encoding, [&pieces](QByteArrayView piece) { pieces.push_back(piece.toByteArray()); });
 
@@ -245,6 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PieceRow{"gbk-mixed", hex("c4e3bac3 610d0a 80 9439fc36 ff 817f c4"), TextEncoding::GBK},
                       PieceRow{"gbk-hanzi-only", hex("c4e3bac3cac0bde7"), TextEncoding::GBK},
                       PieceRow{"euro-signs-triple-in-size", hex("80"), TextEncoding::GBK},
+                      PieceRow{"stray-bytes-quadruple-in-size", hex("ff"), TextEncoding::GBK},
+                      PieceRow{"utf8-stray-bytes", "中" + hex("ff"), TextEncoding::UTF8},
+                      // python3 -c 'print("中文a😀\r\n".encode("utf-16-le").hex())'
+                      PieceRow{"utf16le-mixed", hex("2d4e 8765 6100 3dd8 00de 0d00 0a00"), TextEncoding::UTF16LEWithBom},
+                      PieceRow{"utf16be-lone-surrogates", hex("d800 4e2d dc00"), TextEncoding::UTF16BE},
                       PieceRow{"utf8-mixed", "中文a😀\r\n", TextEncoding::UTF8},
                       PieceRow{"utf8-with-bom", "你好😀", TextEncoding::UTF8WithBom}),
     rowName<PieceRow>);
@@ -309,7 +352,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, GbkCodecEncodeBoundary,
 TEST(GbkCodecTest, EmptyFileHandsSinkNothing)
 {
     int calls = 0;
-    for (TextEncoding encoding : {TextEncoding::GBK, TextEncoding::UTF8, TextEncoding::UTF8WithBom})
+    for (TextEncoding encoding : {TextEncoding::GBK, TextEncoding::UTF8, TextEncoding::UTF8WithBom,
+                                  TextEncoding::UTF16LE, TextEncoding::UTF16BEWithBom})
         GbkCodec::decode(QByteArrayView(), encoding, [&calls](QByteArrayView) { ++calls; });
     EXPECT_EQ(calls, 0);
 }

@@ -150,6 +150,7 @@ TEST_F(RecoveryTest, YesBringsBackTheTextInsteadOfTheCommandLineFile)
     const QString cli = app.system.pathOf(QStringLiteral("cli.txt"));
     app.system.putFile(cli, "from the command line");
     app.system.arguments << cli;
+    // A copy from before raw bytes had characters of their own holds the byte FF itself.
     leaveCopy(QStringLiteral("dead"), QString(), "\xe6\x81\xa2\xe5\xa4\x8d x\xff");
     app.gui.messageBoxAnswers.push_back(MessageBoxResult::Yes);
 
@@ -159,7 +160,7 @@ TEST_F(RecoveryTest, YesBringsBackTheTextInsteadOfTheCommandLineFile)
     EXPECT_EQ(app.gui.shownMessages[0].text, question);
     EXPECT_EQ(app.gui.shownMessages[0].kind, MessageBoxKinds::YesNoQuestion);
     EXPECT_EQ(app.gui.shownMessages[0].title, QStringLiteral("恢复"));
-    EXPECT_EQ(app.gui.editorText(), QByteArrayView("\xe6\x81\xa2\xe5\xa4\x8d x\xff"));
+    EXPECT_EQ(app.gui.editorText(), QByteArrayView("\xe6\x81\xa2\xe5\xa4\x8d x\xf4\x8f\xbb\xbf"));
     EXPECT_TRUE(app.gui.isEditorModified());
     EXPECT_EQ(app.gui.windowTitle(), QStringLiteral("Vantello"));
     EXPECT_EQ(app.program.document().currentFileName(), QString());

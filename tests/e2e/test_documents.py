@@ -93,6 +93,42 @@ class DocumentsTest(unittest.TestCase):
             s.answer(PROMPT_TITLE, "n")
             self.assertEqual(0, s.wait_exit(), s.program_output())
 
+    def test_a_file_another_program_appended_to_is_never_written_over(self):
+        with self.session() as s:
+            path = self.gbk_file(s, "log.txt")
+            s.start()
+            s.wait_window()
+            open_with_f2(s, path)
+            s.key("F3")
+            s.key("ctrl+End")
+            s.wait_idle()
+            # The key first, so the program's next look at the file finds it under an unsaved edit;
+            # autosave is due a second after it.
+            s.type("x")
+            with open(path, "ab") as f:
+                f.write(b"\r\nappended by a script")
+            theirs = cp936(ORIGINAL) + b"\r\nappended by a script"
+
+            # The reload question, and past the autosave delay the file is still theirs.
+            s.wait_for_window(PROMPT_TITLE)
+            time.sleep(2.5)
+            self.assertEqual(theirs, read_bytes(path))
+            s.answer(PROMPT_TITLE, "n")
+            time.sleep(2.5)
+            self.assertEqual(theirs, read_bytes(path))
+
+            # F3 asks before writing; 否 writes nothing.
+            self.assertFalse(s.window_shown(PROMPT_TITLE))
+            s.key("F3")
+            s.answer(PROMPT_TITLE, "n")
+            self.assertEqual(theirs, read_bytes(path))
+
+            # The kept text is still unsaved, so closing asks about it.
+            s.close_window()
+            s.answer(PROMPT_TITLE, "n")
+            self.assertEqual(0, s.wait_exit(), s.program_output())
+            self.assertEqual(theirs, read_bytes(path))
+
 
 if __name__ == "__main__":
     unittest.main()

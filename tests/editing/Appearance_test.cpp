@@ -46,16 +46,20 @@ struct FontRow {
     const char* name;
     std::optional<FontChoice> answer;
     FontSpec fontAfter;
+    Colour colourAfter;
 };
 
-TEST(AppearanceTest, FontDialogSetsTheFontButNeverTheColour)
+// The font dialog offers a colour as well, and confirming it applies both at once.
+TEST(AppearanceTest, FontDialogSetsTheFontAndItsColourTogether)
 {
     const FontSpec boldUnderlined{0, true, false, true, false, 14, QStringLiteral("楷体")};
     const FontSpec italicStruckOut{0, false, true, false, true, 11, QStringLiteral("宋体")};
+    const Colour maroon{128, 0, 0};
+    const Colour black{0, 0, 0};
     const FontRow rows[] = {
-        {"cancelled-changes-nothing", std::nullopt, presetFont},
-        {"bold-underlined-applied", FontChoice{boldUnderlined, Colour{255, 0, 0}}, boldUnderlined},
-        {"italic-struck-out-applied", FontChoice{italicStruckOut, Colour{0, 0, 0}}, italicStruckOut},
+        {"cancelled-changes-nothing", std::nullopt, presetFont, presetColour},
+        {"font-dialog-colour-was-ignored", FontChoice{boldUnderlined, maroon}, boldUnderlined, maroon},
+        {"black-as-the-dialog-starts", FontChoice{italicStruckOut, black}, italicStruckOut, black},
     };
     for (const FontRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -66,7 +70,7 @@ TEST(AppearanceTest, FontDialogSetsTheFontButNeverTheColour)
 
         EXPECT_EQ(window.gui.fontDialogRuns, 1);
         EXPECT_EQ(describe(window.gui.font), describe(row.fontAfter));
-        EXPECT_EQ(describe(window.gui.textColour), describe(presetColour));
+        EXPECT_EQ(describe(window.gui.textColour), describe(row.colourAfter));
     }
 }
 

@@ -109,3 +109,35 @@ TEST(DocumentLineEnds, AppendedPiecesGiveTheLinesOfTheWholeText)
     }
 }
 } // namespace
+
+struct DeleteRow {
+    const char* name;
+    std::string text;
+    Sci::Position position;
+    std::string left;
+};
+
+// Delete and overtype remove the character the caret stands before. A byte that starts no valid sequence
+// is a character of its own there, as it is on screen; its lead-byte look must not take its neighbours.
+TEST(DocumentDelete, TakesExactlyTheCharacterShown)
+{
+    const std::vector<DeleteRow> rows{
+        {"stray-lead-before-crlf", "\xE4\xB8\xAD\xD6\r\n", 3, "\xE4\xB8\xAD\r\n"},
+        {"stray-lead-before-lf", "\xE5\r\nA", 0, "\r\nA"},
+        {"stray-lead-before-hanzi", "\xE4\xE4\xB8\xAD", 0, "\xE4\xB8\xAD"},
+        {"stray-four-byte-lead-at-end", "A\xF0\x9F", 1, "A\x9F"},
+        {"whole-hanzi", "\xE4\xB8\xAD" "A", 0, "A"},
+        {"whole-four-byte-character", "\xF0\x9F\x98\x80" "A", 0, "A"},
+        {"crlf-together", "A\r\nB", 1, "AB"},
+    };
+    for (const DeleteRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scintilla::Document document(SC_DOCUMENTOPTION_STYLES_NONE);
+        document.SetDBCSCodePage(SC_CP_UTF8);
+        document.InsertString(0, row.text.data(), static_cast<Sci::Position>(row.text.size()));
+        document.DelChar(row.position);
+        std::string left(static_cast<size_t>(document.Length()), '\0');
+        document.GetCharRange(left.data(), 0, document.Length());
+        EXPECT_EQ(left, row.left);
+    }
+}

@@ -1,5 +1,6 @@
 #include "document/GbkCodec.h"
 #include "platform/FormNames.h"
+#include "platform/RawByte.h"
 #include "tests/ProgramOnFakes.h"
 #include "ui/CommandMap.h"
 #include "ui/PopupMenus.h"
@@ -61,12 +62,19 @@ std::map<std::string, std::string> screen(ProgramOnFakes& app)
     for (const FakeGuiRuntime::PopupShown& popup : app.gui.popupsShown) {
         static const std::map<Popup, QString> names{{Popup::File, QStringLiteral("file")},
             {Popup::Edit, QStringLiteral("edit")}, {Popup::Help, QStringLiteral("help")},
-            {Popup::Wrap, QStringLiteral("wrap")}};
+            {Popup::Wrap, QStringLiteral("wrap")}, {Popup::Context, QStringLiteral("context")}};
         parts.push_back(QStringLiteral("%1 at %2,%3").arg(names.at(popup.popup)).arg(popup.at.x()).arg(popup.at.y()));
     }
     seen["popups"] = joined(parts);
     seen["print"] = joined(app.gui.printLog);
     seen["window"] = app.gui.closed ? QStringLiteral("closed") : QStringLiteral("open");
+    // As the edit box's menu checks it.
+    static const std::map<TextEncoding, QString> encodings{{TextEncoding::GBK, QStringLiteral("GBK")},
+        {TextEncoding::UTF8, QStringLiteral("UTF-8")}, {TextEncoding::UTF8WithBom, QStringLiteral("UTF-8 BOM")},
+        {TextEncoding::UTF16LE, QStringLiteral("UTF-16LE")}, {TextEncoding::UTF16BE, QStringLiteral("UTF-16BE")},
+        {TextEncoding::UTF16LEWithBom, QStringLiteral("UTF-16LE BOM")},
+        {TextEncoding::UTF16BEWithBom, QStringLiteral("UTF-16BE BOM")}};
+    seen["encoding"] = encodings.at(app.program.document().encoding());
     for (const QString& name : folder.entryList({QStringLiteral("*.txt")}, QDir::Files))
         seen["file " + name.toStdString()] = GbkCodec::fromGbk(app.system.fileBytes(folder.filePath(name)));
     std::map<std::string, std::string> result;
@@ -152,6 +160,12 @@ void prepareScene(ProgramOnFakes& app)
     app.gui.fileDialogRuns.clear();
 }
 
+// The text "|" and then the characters given, as the screen shows the caret at the start.
+std::string caretBefore(std::u32string characters)
+{
+    return "|" + QString::fromStdU32String(characters).toStdString();
+}
+
 std::vector<BindingRow> bindingRows()
 {
     using T = Trigger;
@@ -205,6 +219,31 @@ std::vector<BindingRow> bindingRows()
         {"wrap-item", T::MenuItem("自动换行"), [](ProgramOnFakes& app) { app.gui.chooseMenuItem("取消自动换行"); },
          noStep, {"wrap: on"}},
         {"no-wrap-item", T::MenuItem("取消自动换行"), noStep, noStep, {"wrap: off"}},
+
+        {"context-undo-item", T::MenuItem("撤销(&U)"), noStep, noStep, {"text: |甲丙"}},
+        {"context-redo-item", T::MenuItem("重做(&R)"), [](ProgramOnFakes& app) { app.gui.chooseMenuItem("撤销(&U)"); },
+         noStep, {"text: |甲乙丙"}},
+        {"context-cut-item", T::MenuItem("剪切(&T)"), noStep, noStep, {"clipboard: 乙", "text: 甲|丙"}},
+        {"context-copy-item", T::MenuItem("复制(&C)"), noStep, noStep, {"clipboard: 乙"}},
+        {"context-paste-item", T::MenuItem("粘贴(&P)"), noStep, noStep, {"text: 甲剪贴板|丙"}},
+        {"context-delete-item", T::MenuItem("删除(&D)"), noStep, noStep, {"text: 甲|丙"}},
+        {"context-select-all-item", T::MenuItem("全选(&A)"), noStep, noStep, {"text: [甲乙丙]"}},
+
+        // a.txt holds "甲丙", BC D7 B1 FB in GBK; the typed "乙" is dropped at the save question.
+        {"reopen-gbk-item", T::MenuItem("以其他编码重新打开/GBK (GB18030)"), noStep, messageAnswers({R::No}),
+         {"messages: 询问", "text: |甲丙"}},
+        {"reopen-utf8-item", T::MenuItem("以其他编码重新打开/UTF-8"), noStep, messageAnswers({R::No}),
+         {"encoding: UTF-8", "messages: 询问", "text: " + caretBefore({RawByte::first + 0xBC, U'\u05F1', RawByte::first + 0xFB})}},
+        {"reopen-utf16le-item", T::MenuItem("以其他编码重新打开/UTF-16LE"), noStep, messageAnswers({R::No}),
+         {"encoding: UTF-16LE", "messages: 询问", "text: " + caretBefore({U'\uD7BC', U'\uFBB1'})}},
+        {"reopen-utf16be-item", T::MenuItem("以其他编码重新打开/UTF-16BE"), noStep, messageAnswers({R::No}),
+         {"encoding: UTF-16BE", "messages: 询问", "text: " + caretBefore({U'\uBCD7', U'\uB1FB'})}},
+        {"convert-gbk-item", T::MenuItem("转换编码/GBK (GB18030)"),
+         [](ProgramOnFakes& app) { app.gui.chooseMenuItem("转换编码/UTF-8"); }, noStep, {"encoding: GBK"}},
+        {"convert-utf8-item", T::MenuItem("转换编码/UTF-8"), noStep, noStep, {"encoding: UTF-8"}},
+        {"convert-utf8-bom-item", T::MenuItem("转换编码/带有 BOM 的 UTF-8"), noStep, noStep, {"encoding: UTF-8 BOM"}},
+        {"convert-utf16le-item", T::MenuItem("转换编码/UTF-16LE"), noStep, noStep, {"encoding: UTF-16LE BOM"}},
+        {"convert-utf16be-item", T::MenuItem("转换编码/UTF-16BE"), noStep, noStep, {"encoding: UTF-16BE BOM"}},
     };
 }
 

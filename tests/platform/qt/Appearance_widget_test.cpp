@@ -2,6 +2,7 @@
 #include "platform/qt/EditBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -88,11 +89,12 @@ long struckPositions(RealWindow& app)
     return struck;
 }
 
-// Answers the font dialog the next command opens with `spec`, as a user picking it there would. The
-// dialog offers a family's styles by name, so the row names the one that gives its weight and slant.
-void answerFontDialog(const FontSpec& spec, const QString& styleName)
+// Answers the font dialog the next command opens with `spec` and the colour named `colourName`, as a
+// user picking them there would. The dialog offers a family's styles by name, so the row names the one
+// that gives its weight and slant.
+void answerFontDialog(const FontSpec& spec, const QString& styleName, const QString& colourName)
 {
-    QTimer::singleShot(0, [spec, styleName] {
+    QTimer::singleShot(0, [spec, styleName, colourName] {
         QWidget* modal = QApplication::activeModalWidget();
         auto* dialog = qobject_cast<QFontDialog*>(modal);
         if (!dialog) {
@@ -106,6 +108,13 @@ void answerFontDialog(const FontSpec& spec, const QString& styleName)
         font.setUnderline(spec.underline);
         font.setStrikeOut(spec.strikeout);
         dialog->setCurrentFont(font);
+        if (auto* colours = dialog->findChild<QComboBox*>(QStringLiteral("colourCombo"))) {
+            const int index = colours->findText(colourName);
+            colours->setCurrentIndex(index);
+            emit colours->activated(index);
+        } else {
+            ADD_FAILURE() << "the font dialog offers no colour";
+        }
         dialog->accept();
     });
 }
@@ -143,18 +152,20 @@ TEST(EditBoxFont, FontDialogChoiceIsTheFontTheTextIsDrawnIn)
         {"every-effect", "Bold Italic", {0, true, true, true, true, 11, QStringLiteral("DejaVu Serif")}},
     };
     const Colour picked{200, 30, 40};
+    const Colour maroon{128, 0, 0};
     for (const FontRow& row : rows) {
         SCOPED_TRACE(row.name);
         RealWindow app;
-        // Start from the opposite look and a picked colour: every attribute must change, and the colour must stay.
+        // Start from the opposite look and a picked colour: every attribute must change, the colour to
+        // the one chosen in the font dialog.
         app.gui.setEditorFont(oppositeOf(row.font));
         app.gui.setEditorTextColour(picked);
-        answerFontDialog(row.font, row.styleName);
+        answerFontDialog(row.font, row.styleName, QStringLiteral("褐红色"));
         QTest::keyClick(&app.box(), Qt::Key_F4);
         for (unsigned long style : drawingStyles)
             EXPECT_EQ(drawnFont(app, style), expectedFont(row.font)) << "style " << style;
         // Scintilla keeps a colour as 0xBBGGRR.
-        EXPECT_EQ(app.sci(QsciScintillaBase::SCI_STYLEGETFORE, 0), picked.red | picked.green << 8 | picked.blue << 16);
+        EXPECT_EQ(app.sci(QsciScintillaBase::SCI_STYLEGETFORE, 0), maroon.red | maroon.green << 8 | maroon.blue << 16);
         EXPECT_EQ(struckPositions(app), row.font.strikeout ? fileText.size() : 0);
         EXPECT_EQ(app.box().textView(), fileText);
         // A layout kept for every line of the document costs many times the file's size in memory.

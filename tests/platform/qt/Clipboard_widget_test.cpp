@@ -20,7 +20,7 @@ struct CopyRow {
 };
 
 // The clipboard gets the selected text as the edit box shows it: bytes that are not UTF-8 come out as
-// QString::fromUtf8 reads them, and a NUL byte as a space, so that pasting elsewhere does not cut it short.
+// QString::fromUtf8 reads them, raw bytes' characters as U+FFFD, and a NUL byte as a space, so that pasting elsewhere does not cut it short.
 TEST(EditBoxClipboard, CopyGivesTheSelectionAsTheEditBoxShowsIt)
 {
     const QByteArray mixed = QStringLiteral("中文 text，“标点”全角ＡＢＣ").toUtf8();
@@ -29,6 +29,8 @@ TEST(EditBoxClipboard, CopyGivesTheSelectionAsTheEditBoxShowsIt)
         {"middle-of-the-text", mixed, 7, 11, QStringLiteral("text")},
         {"invalid-bytes", "a\xff\xfe\xe4\xb8\xad\xe4\xb8", 0, -1, QString::fromUtf8("a\xff\xfe\xe4\xb8\xad\xe4\xb8")},
         {"nul-inside", QByteArray("a\0b", 3), 0, -1, QStringLiteral("a b")},
+        // A raw byte's character (here for FF) is a byte that was never text, as invalid UTF-8 is.
+        {"raw-byte-character", "a\xf4\x8f\xbb\xbf\xe4\xb8\xad", 0, -1, QStringLiteral("a\uFFFD中")},
     };
     for (const CopyRow& row : rows) {
         SCOPED_TRACE(row.name);

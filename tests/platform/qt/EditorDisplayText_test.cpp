@@ -1,6 +1,7 @@
 #include "platform/qt/EditorDisplayText.h"
 
-#include <Qsci/qsciscintilla.h>
+#include "platform/RawByte.h"
+#include "platform/qt/EditBox.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ TEST(EditorDisplayTextTest, ShowsEachByteAsTheEditBoxDoes)
         {"tab-kept", "a\tb", "a\tb"},
         {"four-byte-emoji", "\xf0\x9f\x98\x80", QString::fromUcs4(U"\U0001F600", 1)},
         {"lone-gbk-lead-byte", "a\xb0", "axB0"},
+        {"raw-byte-character", "a\xf4\x8f\xbb\xbf", "axFF"},
         {"gbk-pair", "\xd6\xd0\xce\xc4", "xD6xD0xCExC4"},
         {"cut-off-sequence", "\xe4\xb8", "xE4xB8"},
         {"cut-off-before-ascii", "\xe4\xb8z", "xE4xB8z"},
@@ -41,11 +43,11 @@ TEST(EditorDisplayTextTest, ShowsEachByteAsTheEditBoxDoes)
     }
 }
 
-// The edit box itself names the control characters and the lone high bytes; its names are the oracle.
+// The edit box itself names the control characters, the lone high bytes and the raw bytes' characters; its
+// names are the oracle.
 TEST(EditorDisplayTextTest, AgreesWithTheEditBoxsOwnNames)
 {
-    QsciScintilla editBox;
-    editBox.setUtf8(true);
+    EditBox editBox(nullptr);
 
     std::vector<QByteArray> characters;
     for (int byte = 0; byte < 0x20; ++byte) {
@@ -59,6 +61,10 @@ TEST(EditorDisplayTextTest, AgreesWithTheEditBoxsOwnNames)
     characters.push_back("\xe2\x80\xa9");
     for (int byte = 0x80; byte < 0x100; ++byte)
         characters.push_back(QByteArray(1, static_cast<char>(byte)));
+    for (int byte = 0; byte < 0x100; ++byte) {
+        char raw[RawByte::utf8Length];
+        characters.push_back(QByteArray(raw, RawByte::put(uchar(byte), raw)));
+    }
 
     for (const QByteArray& character : characters) {
         SCOPED_TRACE(character.toHex().toStdString());

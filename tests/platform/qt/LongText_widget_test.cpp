@@ -1,11 +1,10 @@
+#include "ShownPixels.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
 #include "ui/FormLayout.h"
 
 #include <QDeadlineTimer>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -80,6 +79,56 @@ TEST(EditBoxLongText, CtrlEndWhileWrappingShowsTheEndAndKeepsItThere)
     box.viewport()->repaint();
     EXPECT_TRUE(lastLineOnScreen(box));
     EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETCURRENTPOS), box.textView().size());
+}
+enum class CaretPlace { ClickedLowerDown, AtTheEnd };
+
+struct StillViewRow {
+    const char* name;
+    CaretPlace place;
+    Qt::Key key;
+};
+
+// A caret key that leaves the caret on screen does not scroll, also while the text is still being wrapped in
+// idle time and the lines above the top of the window are not wrapped yet.
+TEST(EditBoxLongText, CaretKeyWhileWrappingKeepsTheViewStill)
+{
+    const std::vector<StillViewRow> rows{
+        {"right-after-a-click", CaretPlace::ClickedLowerDown, Qt::Key_Right},
+        {"down-after-a-click", CaretPlace::ClickedLowerDown, Qt::Key_Down},
+        {"up-after-ctrl-end", CaretPlace::AtTheEnd, Qt::Key_Up},
+    };
+    const QByteArray paragraph = QString(300, QChar(0x4E2D)).toUtf8() + "\r\n";
+    constexpr int paragraphs = 20'000;
+    const QByteArray text = paragraph.repeated(paragraphs);
+    for (const StillViewRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow window(FormLayout::mainWindow());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EditBox& box = *window.editBox();
+        box.beginLoad(text.size());
+        appendInPieces(box, text);
+        box.endLoad();
+        box.viewport()->repaint();
+        // No event is taken from here on, so idle wrapping stays near the start of the text.
+        if (row.place == CaretPlace::ClickedLowerDown) {
+            box.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(paragraphs / 2));
+            box.viewport()->repaint();
+            QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, box.viewport()->rect().center());
+        } else {
+            QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        }
+        box.viewport()->repaint();
+        const auto shownAt = [&box](long line) {
+            return sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
+        };
+        ASSERT_EQ(shownAt(paragraphs / 4 + 1) - shownAt(paragraphs / 4), 1) << "wrapping has ended";
+        const long topLeft = sci(box, QsciScintillaBase::SCI_POSITIONFROMPOINT);
+
+        QTest::keyClick(&box, row.key);
+        box.viewport()->repaint();
+        EXPECT_EQ(sci(box, QsciScintillaBase::SCI_POSITIONFROMPOINT), topLeft);
+    }
 }
 struct BreakRow {
     const char* name;
@@ -159,16 +208,6 @@ TEST(EditBoxLongText, OpeningAFileShowsItFromItsStart)
         ASSERT_GT(sci(box, QsciScintillaBase::SCI_GETXOFFSET), 0);
     }
     }
-}
-
-// What the window shows of the edit box: the pixels last flushed to the screen, not a fresh rendering.
-QImage shownPixels(MainWindow& window, EditBox& box)
-{
-    const QPoint origin = box.viewport()->mapTo(&window, QPoint(0, 0));
-    const QSize size = box.viewport()->size();
-    return window.screen()
-        ->grabWindow(window.winId(), origin.x(), origin.y(), size.width(), size.height())
-        .toImage();
 }
 
 // A large text takes a good part of a second to go in. Its first screen is on screen before the rest is in,

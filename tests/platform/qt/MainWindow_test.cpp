@@ -55,7 +55,7 @@ TEST(MainWindow, EveryFormControlExistsByNameWithItsStartState)
     EXPECT_STREQ(box->metaObject()->className(), "EditBox");
     EXPECT_TRUE(box->isVisibleTo(&window));
     EXPECT_EQ(box->pos(), QPoint(1, -2));
-    for (const char* component : {"通用对话框1", "通用对话框2", "时钟1", "时钟2", "恢复时钟", "超级菜单1"})
+    for (const char* component : {"通用对话框1", "通用对话框2", "时钟1", "时钟2", "恢复时钟", "监视时钟", "超级菜单1"})
         EXPECT_NE(window.findChild<QObject*>(QString::fromUtf8(component)), nullptr) << component;
     EXPECT_EQ(window.windowTitle().toStdString(), "Vantello");
 }
@@ -80,6 +80,9 @@ TEST(MainWindow, PopupsHoldTheirItemsInOrder)
         {Popup::Edit, {"全选", "撤销", "", "复制", "剪切", "粘贴", "", "日期", "时间"}},
         {Popup::Help, {"帮助", "关于"}},
         {Popup::Wrap, {"自动换行", "取消自动换行"}},
+        {Popup::Context,
+         {"撤销(&U)", "重做(&R)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除(&D)", "", "全选(&A)", "",
+          "以其他编码重新打开", "转换编码"}},
     };
     for (const auto& [popup, items] : expected) {
         QStringList shown;
@@ -94,9 +97,11 @@ public:
     void OnMainWindowCreated() override {}
     bool OnCloseQuery() override { return true; }
     void OnMainWindowResized() override {}
+    void onMainWindowActivated() override {}
     void onMainWindowDeactivated() override {}
     void OnEditKeyDown(Qt::Key key) override { keys.push_back(key); }
     void onEditTextChanged() override {}
+    void onEditContextMenu(QPoint) override {}
     void onButtonClicked(const QString&) override {}
     void onMenuItemChosen(const QString&) override {}
     void onTimerTick(const QString&) override {}

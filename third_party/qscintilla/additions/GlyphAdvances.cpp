@@ -53,6 +53,14 @@ int decode(const unsigned char* s, int available, char16_t& character)
     }
     return 0;
 }
+
+// The length of a character decode() does not read, as its lead byte tells it, so that a character of four
+// bytes goes to shaping whole.
+int undecodedLength(const unsigned char* s, int available)
+{
+    const int length = s[0] >= 0xF0 ? 4 : s[0] >= 0xE0 ? 3 : s[0] >= 0xC0 ? 2 : 1;
+    return std::min(length, available);
+}
 } // namespace
 
 GlyphAdvances::GlyphAdvances(const QFont& font, const QPaintDevice& device)
@@ -132,4 +140,35 @@ const QGlyphRun* GlyphAdvances::glyphRun(const char* utf8, int length)
     m_run.setGlyphIndexes(m_runGlyphs);
     m_run.setPositions(m_runPositions);
     return &m_run;
+}
+
+GlyphAdvances::Character GlyphAdvances::characterAt(const unsigned char* utf8, int length)
+{
+    char16_t character = 0;
+    const int size = decode(utf8, length, character);
+    if (size == 0)
+        return {undecodedLength(utf8, length), false};
+    return {size, glyphOf(character).state == Glyph::State::Measured};
+}
+
+const std::vector<GlyphAdvances::Run>& GlyphAdvances::runs(const char* utf8, int length)
+{
+    m_runs.clear();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+    // The ends of the text count as characters that stand alone.
+    bool previousAlone = true;
+    Character current = length > 0 ? characterAt(bytes, length) : Character{0, true};
+    for (int start = 0; start < length;) {
+        const int next = start + current.length;
+        const Character following = next < length ? characterAt(bytes + next, length - next) : Character{0, true};
+        const bool shaped = !(previousAlone && current.alone && following.alone);
+        const bool cut = previousAlone && current.alone;
+        if (m_runs.empty() || m_runs.back().shaped != shaped || (shaped && cut))
+            m_runs.push_back({start, 0, shaped});
+        m_runs.back().length += current.length;
+        previousAlone = current.alone;
+        current = following;
+        start = next;
+    }
+    return m_runs;
 }

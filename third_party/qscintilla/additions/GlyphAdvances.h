@@ -32,6 +32,19 @@ public:
     // The same text's glyphs, placed where measure() ends each character; null where it returns false.
     const QGlyphRun* glyphRun(const char* utf8, int length);
 
+    // A stretch of text measured and drawn as one: here, or by shaping.
+    struct Run {
+        int start;
+        int length;
+        bool shaped;
+    };
+    // The text cut into runs, for text that measure() refuses; the list lasts until the next call. A
+    // character that stands alone between neighbours that do too goes to a run measured here, the others go
+    // to shaping, and two runs of them are cut apart only between two characters that stand alone. A piece
+    // of a text cut at such a place, such as the part before a selection or a wrapped line's end, is
+    // therefore cut into the same runs as the whole text.
+    const std::vector<Run>& runs(const char* utf8, int length);
+
 private:
     struct Glyph {
         enum class State : std::uint8_t { Unknown, Measured, Shaped };
@@ -50,6 +63,12 @@ private:
         return lookUp(character);
     }
     const Glyph& lookUp(char16_t character);
+    struct Character {
+        int length;
+        bool alone;
+    };
+    // The character at the start of the text, however it is encoded.
+    Character characterAt(const unsigned char* utf8, int length);
     // Calls visit(glyph, byteIndex, byteCount) for each character in turn, while every one so far is
     // measured here; returns whether all were.
     template <typename Visit>
@@ -61,4 +80,5 @@ private:
     QGlyphRun m_run;
     QList<quint32> m_runGlyphs;
     QList<QPointF> m_runPositions;
+    std::vector<Run> m_runs;
 };

@@ -1,0 +1,123 @@
+#include "tests/ProgramOnFakes.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+QByteArray hex(const char* digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+struct ConvertRow {
+    const char* name;
+    QString item;
+    QByteArray saved;
+};
+
+// Converting changes only what the next save writes: every character is held by every target, and a byte
+// that came in unreadable goes out as the byte it was.
+TEST(Encodings, ConvertThenSaveWritesTheTextInTheChosenEncoding)
+{
+    // printf '\xd6\xd0\xce\xc4\xff': "中文" in GBK, then a byte that is not GBK.
+    const QByteArray file = hex("d6d0cec4 ff");
+    const std::vector<ConvertRow> rows{
+        {"gbk", QStringLiteral("转换编码/GBK (GB18030)"), file},
+        // python3 -c 'print("中文".encode("utf-8").hex())' → e4b8ad e69687
+        {"utf8", QStringLiteral("转换编码/UTF-8"), hex("e4b8ad e69687 ff")},
+        {"utf8-bom", QStringLiteral("转换编码/带有 BOM 的 UTF-8"), hex("efbbbf e4b8ad e69687 ff")},
+        // python3 -c 'print("中文".encode("utf-16-le").hex())' → 2d4e 8765
+        {"utf16le", QStringLiteral("转换编码/UTF-16LE"), hex("fffe 2d4e 8765 ff")},
+        {"utf16be", QStringLiteral("转换编码/UTF-16BE"), hex("feff 4e2d 6587 ff")},
+    };
+    for (const ConvertRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramOnFakes app;
+        const QString path = app.openFile(QStringLiteral("a.txt"), file);
+        app.gui.chooseMenuItem(row.item);
+        EXPECT_TRUE(app.gui.isEditorModified());
+        EXPECT_EQ(app.system.fileBytes(path).toHex(' '), file.toHex(' ')) << "nothing is written before a save";
+
+        app.gui.pressKey(Qt::Key_F3);
+
+        EXPECT_EQ(app.system.fileBytes(path).toHex(' '), row.saved.toHex(' '));
+        EXPECT_FALSE(app.gui.isEditorModified());
+        app.expectNoMessage();
+    }
+}
+
+struct ReopenRow {
+    const char* name;
+    QByteArray file;
+    QString item;
+    bool typedFirst;
+    std::vector<MessageBoxResult> answers;
+    QByteArray shown;
+};
+
+// The same bytes read again: after the usual question when there are edits, and not at all when it is
+// cancelled. The file is never written by reading it, and what is saved unedited is what was read.
+TEST(Encodings, ReopenReadsTheSameBytesAsTheChosenEncoding)
+{
+    using R = MessageBoxResult;
+    // python3 -c 'print("中a".encode("utf-16-le").hex())' → 2d4e 6100; in GBK, 2D 4E is "-N" and 61 00 "a" NUL.
+    const QByteArray utf16 = hex("fffe 2d4e 6100");
+    const std::vector<ReopenRow> rows{
+        {"utf16-file-again-keeps-its-mark", utf16, QStringLiteral("以其他编码重新打开/UTF-16LE"), false, {}, "中a"},
+        {"utf16-file-back-as-gbk", utf16, QStringLiteral("以其他编码重新打开/GBK (GB18030)"), false, {},
+         hex("f48fbbbf f48fbbbe") + QByteArray("-Na\0", 4)},
+        // python3 -c 'print("学习".encode("utf-8").hex())' → e5ada6 e4b9a0, in GBK "瀛︿範".
+        {"utf8-after-edits-dropped", hex("e5ada6 e4b9a0"), QStringLiteral("以其他编码重新打开/UTF-8"), true, {R::No},
+         "学习"},
+        {"utf8-after-edits-kept-by-cancel", hex("e5ada6 e4b9a0"), QStringLiteral("以其他编码重新打开/UTF-8"), true,
+         {R::Cancel}, ""},
+    };
+    for (const ReopenRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramOnFakes app;
+        const QString path = app.openFile(QStringLiteral("a.txt"), row.file);
+        if (row.typedFirst)
+            app.typeAtEnd(QStringLiteral("!"));
+        const QByteArray before = app.gui.editorText().toByteArray();
+        app.gui.messageBoxAnswers.assign(row.answers.begin(), row.answers.end());
+
+        app.gui.chooseMenuItem(row.item);
+
+        EXPECT_EQ(app.gui.editorText().toByteArray().toHex(' '), (row.shown.isEmpty() ? before : row.shown).toHex(' '));
+        EXPECT_EQ(app.program.document().currentFileName(), path);
+        EXPECT_EQ(app.system.fileBytes(path), row.file);
+        if (row.answers.empty() || row.answers.front() != R::Cancel) {
+            EXPECT_FALSE(app.gui.isEditorModified());
+            app.gui.markEditorModified();
+            app.gui.pressKey(Qt::Key_F3);
+            EXPECT_EQ(app.system.fileBytes(path).toHex(' '), row.file.toHex(' ')) << "saved unedited, as it was read";
+        }
+    }
+}
+
+// The menu names the document's encoding, and reading again needs a file on screen.
+TEST(Encodings, ContextMenuChecksTheEncodingInUse)
+{
+    ProgramOnFakes app;
+    app.gui.showWindow();
+    app.gui.rightClickEditBox(QPoint(30, 40));
+    EXPECT_FALSE(app.gui.popupItemStates[QStringLiteral("以其他编码重新打开/GBK (GB18030)")].enabled);
+    EXPECT_TRUE(app.gui.popupItemStates[QStringLiteral("转换编码/GBK (GB18030)")].checked);
+    EXPECT_FALSE(app.gui.popupItemStates[QStringLiteral("撤销(&U)")].enabled);
+
+    app.openFile(QStringLiteral("a.txt"), hex("fffe 2d4e"));
+    app.typeAtEnd(QStringLiteral("文"));
+    app.gui.rightClickEditBox(QPoint(30, 40));
+    const auto checked = [&app](const char* item) { return app.gui.popupItemStates[QString::fromUtf8(item)].checked; };
+    EXPECT_TRUE(app.gui.popupItemStates[QStringLiteral("以其他编码重新打开/UTF-16LE")].enabled);
+    EXPECT_TRUE(checked("以其他编码重新打开/UTF-16LE"));
+    EXPECT_TRUE(checked("转换编码/UTF-16LE"));
+    EXPECT_FALSE(checked("转换编码/GBK (GB18030)"));
+    EXPECT_TRUE(app.gui.popupItemStates[QStringLiteral("撤销(&U)")].enabled);
+    ASSERT_EQ(app.gui.popupsShown.size(), 2u);
+    EXPECT_EQ(app.gui.popupsShown.back().popup, Popup::Context);
+    EXPECT_EQ(app.gui.popupsShown.back().at, QPoint(30, 40));
+}
+
+} // namespace
