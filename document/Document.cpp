@@ -32,11 +32,13 @@ qsizetype countHighBytes(QByteArrayView bytes)
 }
 
 // Enough room for the decoded text in most files, so the edit box need not grow while loading:
-// a two-byte GBK or UTF-16 character becomes three bytes of UTF-8, anything else about as many as it has.
+// a two-byte GBK, Big5 or UTF-16 character becomes three bytes of UTF-8, anything else about as many as it
+// has.
 qsizetype utf8SizeHint(QByteArrayView bytes, TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::GBK:
+    case TextEncoding::Big5:
         return bytes.size() + countHighBytes(bytes) / 2;
     case TextEncoding::UTF16LE:
     case TextEncoding::UTF16BE:

@@ -1,5 +1,7 @@
 #include "document/GbkCodec.h"
 
+#include "document/Big5Codec.h"
+#include "document/EncodingDetector.h"
 #include "document/Utf16Codec.h"
 #include "document/Utf8.h"
 #include "document/Utf8Codec.h"
@@ -342,42 +344,6 @@ void encodeGbk(QByteArrayView utf8, const std::function<void(QByteArrayView)>& s
     }
 }
 
-// The blocks of Chinese writing: radicals, punctuation, kana and bopomofo, CJK Extension A, the
-// unified ideographs, compatibility ideographs and full-width forms.
-bool isChinese(char32_t codePoint)
-{
-    return (codePoint >= 0x2E80 && codePoint <= 0x9FFF) || (codePoint >= 0xF900 && codePoint <= 0xFAFF)
-           || (codePoint >= 0xFF00 && codePoint <= 0xFFEF);
-}
-
-bool isAsciiLetter(uchar byte)
-{
-    return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
-}
-
-// Whether the bytes read as GBK are plain Chinese text: ASCII and GB2312 characters (rows A1..A9 hold
-// punctuation and symbols, rows B0..F7 the hanzi), with at least one hanzi, and none of those
-// characters joined to an ASCII letter. Accented Latin letters in UTF-8 read as GB2312 hanzi, but
-// always inside a word: "café" reads as "caf茅".
-bool isPlainChineseGbk(QByteArrayView fileBytes)
-{
-    const uchar* const begin = bytesOf(fileBytes);
-    const uchar* const end = begin + fileBytes.size();
-    bool hanzi = false;
-    for (const uchar* p = Utf8::skipAscii(begin, end); p < end; p = Utf8::skipAscii(p, end)) {
-        if (end - p < 2 || !inRange(p[1], 0xA1, 0xFE))
-            return false;
-        if (inRange(p[0], 0xB0, 0xF7))
-            hanzi = true;
-        else if (!inRange(p[0], 0xA1, 0xA9))
-            return false;
-        if ((p > begin && isAsciiLetter(p[-1])) || (end - p > 2 && isAsciiLetter(p[2])))
-            return false;
-        p += 2;
-    }
-    return hanzi;
-}
-
 } // namespace
 
 QByteArrayView GbkCodec::byteOrderMark(TextEncoding encoding)
@@ -423,26 +389,28 @@ TextEncoding GbkCodec::detect(QByteArrayView fileBytes)
         if (fileBytes.startsWith(byteOrderMark(marked)))
             return marked;
     }
-    const uchar* p = bytesOf(fileBytes);
-    const uchar* const end = p + fileBytes.size();
-    bool nonAscii = false;
-    bool chinese = false;
-    while ((p = Utf8::skipAscii(p, end)) < end) {
-        char32_t codePoint = 0;
-        const int length = Utf8::sequence(p, end, codePoint);
-        if (length == 0)
-            return TextEncoding::GBK;
-        nonAscii = true;
-        chinese = chinese || isChinese(codePoint);
-        p += length;
+    return EncodingDetector::detect(fileBytes);
+}
+
+int GbkCodec::character(const uchar* p, const uchar* end, char32_t& codePoint)
+{
+    if (*p <= 0x80) {
+        codePoint = *p == 0x80 ? 0x20AC : *p;
+        return 1;
     }
-    if (!nonAscii)
-        return TextEncoding::GBK;
-    // Short GBK texts can be well-formed UTF-8 as well: "学习" is D1 A7 CF B0, which reads "ѧϰ". In an
-    // editor for Chinese files, plain Chinese in GBK is the likelier reading than UTF-8 with no Chinese.
-    if (!chinese && isPlainChineseGbk(fileBytes))
-        return TextEncoding::GBK;
-    return TextEncoding::UTF8;
+    if (end - p >= 2 && p[0] != 0xFF && inRange(p[1], 0x40, 0xFE)) {
+        if (const char16_t pair = kTwoByteCodes[p[0] - 0x81][p[1] - 0x40]) {
+            codePoint = pair;
+            return 2;
+        }
+    }
+    if (end - p >= 4) {
+        if (const char32_t fourByte = fourByteCharacter(p)) {
+            codePoint = fourByte;
+            return 4;
+        }
+    }
+    return 0;
 }
 
 void GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding,
@@ -454,6 +422,9 @@ void GbkCodec::decode(QByteArrayView fileBytes, TextEncoding encoding,
     switch (encoding) {
     case TextEncoding::GBK:
         decodeGbk(fileBytes, sink);
+        return;
+    case TextEncoding::Big5:
+        Big5Codec::decode(fileBytes, sink);
         return;
     case TextEncoding::UTF8:
     case TextEncoding::UTF8WithBom:
@@ -486,7 +457,7 @@ qsizetype GbkCodec::decodedSize(QByteArrayView fileBytes, TextEncoding encoding)
     return size;
 }
 
-void GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding,
+bool GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding,
                       const std::function<void(QByteArrayView bytes)>& sink)
 {
     if (const QByteArrayView mark = byteOrderMark(encoding); !mark.isEmpty())
@@ -494,20 +465,23 @@ void GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding,
     switch (encoding) {
     case TextEncoding::GBK:
         encodeGbk(utf8, sink);
-        return;
+        return true;
+    case TextEncoding::Big5:
+        return Big5Codec::encode(utf8, sink);
     case TextEncoding::UTF8:
     case TextEncoding::UTF8WithBom:
         Utf8Codec::encode(utf8, sink);
-        return;
+        return true;
     case TextEncoding::UTF16LE:
     case TextEncoding::UTF16LEWithBom:
         Utf16Codec::encode(utf8, Utf16Codec::ByteOrder::LittleEndian, sink);
-        return;
+        return true;
     case TextEncoding::UTF16BE:
     case TextEncoding::UTF16BEWithBom:
         Utf16Codec::encode(utf8, Utf16Codec::ByteOrder::BigEndian, sink);
-        return;
+        return true;
     }
+    return true;
 }
 
 QByteArray GbkCodec::encode(QByteArrayView utf8, TextEncoding encoding)

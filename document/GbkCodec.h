@@ -13,10 +13,14 @@
 // (platform/RawByte.h), show as xNN, and are written back as the bytes they were.
 class GbkCodec {
 public:
-    // A file that starts with EF BB BF is UTF8WithBom, FF FE UTF16LEWithBom and FE FF UTF16BEWithBom. A file that is entirely valid UTF-8 and holds at
-    // least one non-ASCII byte is UTF-8, unless it holds no Chinese as UTF-8 while it reads as plain
-    // Chinese in GBK. Every other file, including an empty or pure-ASCII one, is GBK.
+    // A file that starts with EF BB BF is UTF8WithBom, FF FE UTF16LEWithBom and FE FF UTF16BEWithBom. Any
+    // other file is read as GBK, UTF-8 and Big5, and EncodingDetector picks the likeliest reading; an empty
+    // or pure-ASCII file is GBK.
     static TextEncoding detect(QByteArrayView fileBytes);
+
+    // The GBK character that starts at p, with end - p bytes left: its length, storing its code point, or
+    // 0 when no character starts there. An ASCII byte is a character of its own.
+    static int character(const uchar* p, const uchar* end, char32_t& codePoint);
 
     // Hands the file's text to sink as UTF-8 in pieces of about 1 MiB, never splitting a character, so a
     // large file is not held twice. A leading byte order mark is dropped; encode restores it.
@@ -29,9 +33,11 @@ public:
 
     // The edit box's UTF-8 back to file bytes; raw bytes' characters, and invalid UTF-8, are written as the
     // bytes they stand for. They go to sink as they are made, in pieces of up to about 1 MiB, so a large file
-    // need not be held twice. A piece is never empty.
-    static void encode(QByteArrayView utf8, TextEncoding encoding,
+    // need not be held twice. A piece is never empty. Every encoding but Big5 holds every character; when
+    // Big5 cannot hold the text (Big5Codec::unencodableAt), encode hands sink nothing and returns false.
+    static bool encode(QByteArrayView utf8, TextEncoding encoding,
                        const std::function<void(QByteArrayView bytes)>& sink);
+    // The bytes for a text that the encoding can hold.
     static QByteArray encode(QByteArrayView utf8, TextEncoding encoding);
     // The bytes an encoding's file starts with; empty for encodings without a byte order mark.
     static QByteArrayView byteOrderMark(TextEncoding encoding);

@@ -20,6 +20,7 @@ constexpr std::array encodingNames{
     EncodingName{TextEncoding::UTF16BE, "UTF-16BE"},
     EncodingName{TextEncoding::UTF16LEWithBom, "UTF-16LE-BOM"},
     EncodingName{TextEncoding::UTF16BEWithBom, "UTF-16BE-BOM"},
+    EncodingName{TextEncoding::Big5, "Big5"},
 };
 
 QByteArrayView nameOf(TextEncoding encoding)

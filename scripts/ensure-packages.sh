@@ -42,6 +42,8 @@ full_packages=(
 bench_packages=(
   # The peers the opening benchmark measures beside the editor.
   featherpad geany
+  # The encoding detector whose figures bench/detection_compare.py puts beside the editor's.
+  uchardet
 )
 
 case ${1:-} in

@@ -139,8 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class GbkCodecBothReadings : public ::testing::TestWithParam<DetectRow> {};
 
-// Short GBK texts can be well-formed UTF-8 too; they once opened as Cyrillic and Greek.
-TEST_P(GbkCodecBothReadings, PlainChineseGbkWinsOverUtf8WithoutChinese)
+// Short GBK texts can be well-formed UTF-8 too; they once opened as Cyrillic and Greek. Short UTF-8 texts
+// that are not Chinese once opened as GBK.
+TEST_P(GbkCodecBothReadings, TheLikelierReadingWins)
 {
     EXPECT_EQ(GbkCodec::detect(GetParam().file), GetParam().encoding);
 }
@@ -162,6 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
         DetectRow{"utf8-cafe", "café", TextEncoding::UTF8},
         DetectRow{"utf8-naive", "naïve", TextEncoding::UTF8},
         DetectRow{"utf8-latin-and-chinese", "café 学习", TextEncoding::UTF8},
+        // iconv -f UTF-8 -t CP936 <<< "Java学习" → 4A 61 76 61 D1 A7 CF B0, which as UTF-8 is "Javaѧϰ".
+        DetectRow{"gbk-java-xuexi", hex("4a617661 d1a7 cfb0"), TextEncoding::GBK},
+        // iconv -f UTF-8 -t CP936 <<< "git目录" → 67 69 74 C4 BF C2 BC, which as UTF-8 is "gitĿ¼".
+        DetectRow{"gbk-git-mulu", hex("676974 c4bf c2bc"), TextEncoding::GBK},
+        // As GBK these read "Copyright 漏 2019", "non 猫", "芦 %s 禄" and "谓伪喂".
+        DetectRow{"utf8-copyright-sign", "Copyright © 2019", TextEncoding::UTF8},
+        DetectRow{"utf8-italian-e-grave", "non è", TextEncoding::UTF8},
+        DetectRow{"utf8-french-quotes", "« %s »", TextEncoding::UTF8},
+        DetectRow{"utf8-greek-nai", "ναι", TextEncoding::UTF8},
         DetectRow{"bom-then-gbk-xuexi", hex("efbbbf d1a7 cfb0"), TextEncoding::UTF8WithBom},
         DetectRow{"bom-then-invalid-utf8", hex("efbbbf c4e3 ff"), TextEncoding::UTF8WithBom}),
     rowName<DetectRow>);

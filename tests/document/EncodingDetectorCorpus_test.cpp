@@ -1,0 +1,136 @@
+// The detector on real text from Debian packages (tools/make_detection_corpus.py made the corpus; its
+// README says from which packages). Each class prints its figure; a class below its goal names its
+// misread samples.
+#include "document/Big5Codec.h"
+#include "document/EncodingDetector.h"
+#include "document/GbkCodec.h"
+#include "RowName.h"
+
+#include <QFile>
+#include <QList>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+enum class Form { GBK, UTF8, Big5 };
+
+// A class of samples, the form they are written in for the detector, what it must read, and the least
+// share it must get right.
+struct ClassRow {
+    const char* name;
+    const char* file;
+    Form form;
+    TextEncoding expected;
+    double goal;
+    // Paragraphs in other languages than Chinese are written only as UTF-8.
+    bool chineseOnly = false;
+};
+
+void PrintTo(const ClassRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+QList<QByteArray> samples(const char* half, const char* file)
+{
+    QFile corpus(QStringLiteral(VANTELLO_SOURCE_DIR "/tests/document/detection_corpus/%1/%2.txt")
+                     .arg(QLatin1String(half), QLatin1String(file)));
+    if (!corpus.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines = corpus.readAll().split('\n');
+    lines.removeAll(QByteArray());
+    return lines;
+}
+
+bool hasHanzi(const QByteArray& utf8)
+{
+    for (const char32_t c : QString::fromUtf8(utf8).toStdU32String()) {
+        if (c >= 0x4E00 && c <= 0x9FFF)
+            return true;
+    }
+    return false;
+}
+
+// The sample's bytes in the row's form, or nothing when that form cannot hold it or the sample does not
+// belong to the row.
+std::optional<QByteArray> written(const ClassRow& row, const QByteArray& text)
+{
+    if (row.chineseOnly && !hasHanzi(text))
+        return std::nullopt;
+    switch (row.form) {
+    case Form::GBK:
+        return GbkCodec::encode(text, TextEncoding::GBK);
+    case Form::UTF8:
+        return text;
+    case Form::Big5:
+        return Big5Codec::encode(text);
+    }
+    return std::nullopt;
+}
+
+// The detector answers only these three.
+const char* nameOf(TextEncoding encoding)
+{
+    return encoding == TextEncoding::GBK ? "GBK" : encoding == TextEncoding::UTF8 ? "UTF-8" : "Big5";
+}
+
+class DetectionCorpus : public ::testing::TestWithParam<ClassRow> {};
+
+void measure(const ClassRow& row, const char* half)
+{
+    const QList<QByteArray> texts = samples(half, row.file);
+    ASSERT_FALSE(texts.isEmpty()) << "no corpus file " << half << "/" << row.file;
+    int total = 0;
+    QList<QByteArray> misread;
+    for (const QByteArray& text : texts) {
+        const std::optional<QByteArray> bytes = written(row, text);
+        if (!bytes)
+            continue;
+        ++total;
+        const TextEncoding got = GbkCodec::detect(*bytes);
+        if (got != row.expected) {
+            const EncodingDetector::Prices prices = EncodingDetector::prices(*bytes);
+            misread += text + " -> " + nameOf(got) + " (GBK " + QByteArray::number(prices.gbk) + ", UTF-8 "
+                       + (prices.utf8 ? QByteArray::number(*prices.utf8) : "-") + ", Big5 "
+                       + (prices.big5 ? QByteArray::number(*prices.big5) : "-") + ")";
+        }
+    }
+    ASSERT_GT(total, 0);
+    const int right = total - int(misread.size());
+    const double share = 100.0 * right / total;
+    std::printf("%-8s %-34s %5d/%-5d %6.2f%%  (goal %.1f%%)\n", half, row.name, right, total,
+                share, row.goal);
+    if (share < row.goal) {
+        for (const QByteArray& line : misread)
+            ADD_FAILURE() << line.constData();
+    }
+}
+
+// Prices were tuned on the tuning half; the reporting half is the figure that counts. Both must meet it.
+TEST_P(DetectionCorpus, ReadsEachClassRight)
+{
+    measure(GetParam(), "tune");
+    measure(GetParam(), "report");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DetectionCorpus,
+    ::testing::Values(ClassRow{"short-chinese-gbk", "short-chinese", Form::GBK, TextEncoding::GBK, 99.5},
+                      ClassRow{"short-chinese-utf8", "short-chinese", Form::UTF8, TextEncoding::UTF8, 99.5},
+                      ClassRow{"gbk-also-valid-utf8", "gbk-also-utf8", Form::GBK, TextEncoding::GBK, 99.0},
+                      ClassRow{"russian-utf8", "ru", Form::UTF8, TextEncoding::UTF8, 99.5},
+                      ClassRow{"greek-utf8", "el", Form::UTF8, TextEncoding::UTF8, 99.5},
+                      ClassRow{"french-utf8", "fr", Form::UTF8, TextEncoding::UTF8, 99.5},
+                      ClassRow{"german-utf8", "de", Form::UTF8, TextEncoding::UTF8, 99.5},
+                      ClassRow{"italian-utf8", "it", Form::UTF8, TextEncoding::UTF8, 99.5},
+                      ClassRow{"japanese-utf8", "ja", Form::UTF8, TextEncoding::UTF8, 99.5},
+                      ClassRow{"emoji-utf8", "emoji", Form::UTF8, TextEncoding::UTF8, 99.5},
+                      ClassRow{"names-and-signs-utf8", "names-and-signs", Form::UTF8, TextEncoding::UTF8, 99.5},
+                      ClassRow{"paragraphs-gbk", "paragraphs", Form::GBK, TextEncoding::GBK, 100, true},
+                      ClassRow{"paragraphs-utf8", "paragraphs", Form::UTF8, TextEncoding::UTF8, 100},
+                      ClassRow{"paragraphs-big5", "paragraphs", Form::Big5, TextEncoding::Big5, 100, true}),
+    rowName<ClassRow>);
+
+} // namespace
