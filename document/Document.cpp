@@ -1,6 +1,7 @@
 #include "document/Document.h"
 
 #include "VersionInfo.h"
+#include "document/Big5Codec.h"
 #include "document/GbkCodec.h"
 #include "document/RecoveryCopy.h"
 #include "document/Utf8Codec.h"
@@ -66,8 +67,13 @@ void Document::setCurrentFile(const QString& fileName)
     }
 }
 
-void Document::reportSaveFailure()
+void Document::reportSaveFailure(FileError error)
 {
+    if (error == FileError::NotEncodable) {
+        m_gui.messageBox(QStringLiteral("文本中有 Big5 编码无法保存的字符。请先用“转换编码”改为 GBK 或 UTF-8，再保存。"),
+                         MessageBoxKinds::OkStop, errorBoxTitle);
+        return;
+    }
     m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxKinds::OkStop, errorBoxTitle);
 }
 
@@ -106,8 +112,8 @@ SaveOutcome Document::SaveTextFile(const QString& path, PathGiven pathGiven)
             return SaveOutcome::Cancelled;
         target = m_gui.dialogFileName();
     }
-    if (writeText(target) != FileError::None) {
-        reportSaveFailure();
+    if (const FileError error = writeText(target); error != FileError::None) {
+        reportSaveFailure(error);
         return SaveOutcome::Failed;
     }
     setCurrentFile(target);
@@ -202,6 +208,9 @@ FileError Document::showFile(const QString& path, std::optional<TextEncoding> re
 
 FileError Document::writeText(const QString& path)
 {
+    // A text Big5 cannot hold is not written at all: the encoder would stop part way.
+    if (m_encoding == TextEncoding::Big5 && Big5Codec::unencodableAt(m_gui.editorText()) >= 0)
+        return FileError::NotEncodable;
     // The codec hands its bytes to the file as it makes them, so the text is never held twice.
     const FileError error = m_system.writeFile(
         path, [this](const ByteSink& file) { GbkCodec::encode(m_gui.editorText(), m_encoding, file); });

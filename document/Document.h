@@ -41,7 +41,7 @@ public:
     // be read the text stays as it was.
     FileError reloadTextFile();
     // The one message for a save that did not happen, whether asked for or automatic.
-    void reportSaveFailure();
+    void reportSaveFailure(FileError error);
     // Text brought back from a recovery copy: marked modified, and when it belonged to a file,
     // CurrentFileName, the title and the file dialog name that file, so a save goes back to it.
     void showRecoveredText(const RecoveryCopy& copy);

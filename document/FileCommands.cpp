@@ -124,7 +124,8 @@ void FileCommands::ResaveTimerTick()
     // Another program's bytes are never written over unasked.
     if (!autosaveApplies() || !m_diskWatch.mayAutosave())
         return;
-    if (m_document.resaveTextFile() == FileError::None) {
+    const FileError error = m_document.resaveTextFile();
+    if (error == FileError::None) {
         settleAutosave();
         return;
     }
@@ -134,7 +135,7 @@ void FileCommands::ResaveTimerTick()
     if (m_autosaveFailureShown)
         return;
     m_autosaveFailureShown = true;
-    m_document.reportSaveFailure();
+    m_document.reportSaveFailure(error);
 }
 
 // The text now matches its file, or was replaced: nothing waits to be saved or recovered, and the

@@ -71,6 +71,7 @@ const std::vector<Binding>& CommandMap::bindings()
          [](H& h) { h.files.ReopenWithEncoding(TextEncoding::UTF16LE); }},
         {T::MenuItem(reopenItem(TextEncoding::UTF16BE)),
          [](H& h) { h.files.ReopenWithEncoding(TextEncoding::UTF16BE); }},
+        {T::MenuItem(reopenItem(TextEncoding::Big5)), [](H& h) { h.files.ReopenWithEncoding(TextEncoding::Big5); }},
         {T::MenuItem(convertItem(TextEncoding::GBK)), [](H& h) { h.files.ConvertEncoding(TextEncoding::GBK); }},
         {T::MenuItem(convertItem(TextEncoding::UTF8)), [](H& h) { h.files.ConvertEncoding(TextEncoding::UTF8); }},
         {T::MenuItem(convertItem(TextEncoding::UTF8WithBom)),

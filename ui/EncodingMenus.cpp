@@ -34,6 +34,7 @@ const std::vector<Item>& reopenItems()
         {QStringLiteral("UTF-8"), TextEncoding::UTF8},
         {QStringLiteral("UTF-16LE"), TextEncoding::UTF16LE},
         {QStringLiteral("UTF-16BE"), TextEncoding::UTF16BE},
+        {QStringLiteral("Big5"), TextEncoding::Big5},
     });
     return items;
 }

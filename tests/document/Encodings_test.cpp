@@ -120,4 +120,29 @@ TEST(Encodings, ContextMenuChecksTheEncodingInUse)
     EXPECT_EQ(app.gui.popupsShown.back().at, QPoint(30, 40));
 }
 
+// A character Big5 cannot hold stops the save before a byte is written, and the user is told what to do.
+TEST(Encodings, TextBig5CannotHoldIsNotSavedAsBig5)
+{
+    ProgramOnFakes app;
+    // python3 -c 'print("中文".encode("cp950").hex())' → a4a4 a4e5
+    const QByteArray big5 = hex("a4a4 a4e5");
+    const QString path = app.openFile(QStringLiteral("big5.txt"), big5);
+    app.gui.chooseMenuItem(QStringLiteral("以其他编码重新打开/Big5"));
+    ASSERT_EQ(app.gui.editorText(), QByteArrayView("中文"));
+    app.typeAtEnd(QStringLiteral("们"));
+    app.gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
+
+    app.gui.pressKey(Qt::Key_F3);
+
+    EXPECT_EQ(app.system.fileBytes(path), big5);
+    EXPECT_TRUE(app.gui.isEditorModified());
+    ASSERT_EQ(app.messages().size(), 1u);
+    EXPECT_TRUE(app.messages()[0].text.contains(QStringLiteral("转换编码")));
+
+    app.gui.chooseMenuItem(QStringLiteral("转换编码/GBK (GB18030)"));
+    app.gui.pressKey(Qt::Key_F3);
+    // iconv -f UTF-8 -t CP936 <<< "中文们" → d6d0 cec4 c3c7
+    EXPECT_EQ(app.system.fileBytes(path).toHex(' '), hex("d6d0 cec4 c3c7").toHex(' '));
+}
+
 } // namespace

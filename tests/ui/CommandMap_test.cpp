@@ -73,7 +73,7 @@ std::map<std::string, std::string> screen(ProgramOnFakes& app)
         {TextEncoding::UTF8, QStringLiteral("UTF-8")}, {TextEncoding::UTF8WithBom, QStringLiteral("UTF-8 BOM")},
         {TextEncoding::UTF16LE, QStringLiteral("UTF-16LE")}, {TextEncoding::UTF16BE, QStringLiteral("UTF-16BE")},
         {TextEncoding::UTF16LEWithBom, QStringLiteral("UTF-16LE BOM")},
-        {TextEncoding::UTF16BEWithBom, QStringLiteral("UTF-16BE BOM")}};
+        {TextEncoding::UTF16BEWithBom, QStringLiteral("UTF-16BE BOM")}, {TextEncoding::Big5, QStringLiteral("Big5")}};
     seen["encoding"] = encodings.at(app.program.document().encoding());
     for (const QString& name : folder.entryList({QStringLiteral("*.txt")}, QDir::Files))
         seen["file " + name.toStdString()] = GbkCodec::fromGbk(app.system.fileBytes(folder.filePath(name)));
@@ -238,6 +238,9 @@ std::vector<BindingRow> bindingRows()
          {"encoding: UTF-16LE", "messages: 询问", "text: " + caretBefore({U'\uD7BC', U'\uFBB1'})}},
         {"reopen-utf16be-item", T::MenuItem("以其他编码重新打开/UTF-16BE"), noStep, messageAnswers({R::No}),
          {"encoding: UTF-16BE", "messages: 询问", "text: " + caretBefore({U'\uBCD7', U'\uB1FB'})}},
+        // python3 -c 'print(bytes.fromhex("bcd7b1fb").decode("cp950"))' → 樅梡
+        {"reopen-big5-item", T::MenuItem("以其他编码重新打开/Big5"), noStep, messageAnswers({R::No}),
+         {"encoding: Big5", "messages: 询问", "text: |樅梡"}},
         {"convert-gbk-item", T::MenuItem("转换编码/GBK (GB18030)"),
          [](ProgramOnFakes& app) { app.gui.chooseMenuItem("转换编码/UTF-8"); }, noStep, {"encoding: GBK"}},
         {"convert-utf8-item", T::MenuItem("转换编码/UTF-8"), noStep, noStep, {"encoding: UTF-8"}},
