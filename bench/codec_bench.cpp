@@ -1,5 +1,6 @@
 // Times GbkCodec against glibc iconv on the same 50 MB GBK text, in the same run, and prints the medians of
 // five runs and how many times faster the codec is.
+#include "bench/support/BenchSupport.h"
 #include "document/GbkCodec.h"
 #include "tests/support/GbkText.h"
 #include "tests/support/Iconv.h"
@@ -21,36 +22,6 @@ constexpr qsizetype kPieceSize = qsizetype(1) << 20;
 {
     std::perror("iconv");
     std::exit(1);
-}
-
-struct Timing {
-    double wall;
-    double cpu;
-};
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Medians of five runs, by the wall clock and by this thread's processor time; the second is steadier
-// while other programs share the machine.
-Timing median(const std::function<void()>& run)
-{
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
-        run();
-        cpu.push_back(threadCpuSeconds() - cpuStart);
-        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[2], cpu[2]};
 }
 
 void report(const char* what, qsizetype bytes, Timing ours, Timing baseline)

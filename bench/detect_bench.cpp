@@ -1,6 +1,7 @@
 // Times encoding detection on a 50 MB GBK file and the same text as UTF-8, against the rule it replaced (one
 // pass that checks the whole file is UTF-8 and looks for Chinese in it) in the same run, and against
 // decoding the GBK file, where opening it starts. Prints medians of five runs.
+#include "bench/support/BenchSupport.h"
 #include "document/EncodingDetector.h"
 #include "document/GbkCodec.h"
 #include "document/Utf8.h"
@@ -17,36 +18,6 @@
 namespace {
 
 constexpr qsizetype kTextSize = 50'000'000;
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-struct Timing {
-    double wall;
-    double cpu;
-};
-
-// Medians of five runs, by the wall clock and by this thread's processor time; the second is steadier
-// while other programs share the machine.
-Timing median(const std::function<void()>& run)
-{
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
-        run();
-        cpu.push_back(threadCpuSeconds() - cpuStart);
-        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[2], cpu[2]};
-}
 
 // The rule before the detector weighed readings: the file is UTF-8 when every byte is well-formed UTF-8,
 // and the pass also notes whether any character is Chinese.

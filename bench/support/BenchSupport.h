@@ -1,20 +1,51 @@
 #pragma once
 
-// What the benchmarks that open the real window share.
+// What the benchmarks share.
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <time.h>
 #include <vector>
 
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+inline double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double wall;
+    double cpu;
+};
+
+// Medians of five runs, by the wall clock and by this thread's processor time; the second is steadier
+// while other programs share the machine.
+inline Timing median(const std::function<void()>& run)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
+        run();
+        cpu.push_back(threadCpuSeconds() - cpuStart);
+        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return {median(wall), median(cpu)};
 }
 
 // Offscreen unless QT_QPA_PLATFORM says otherwise; called before the application is made.
