@@ -71,5 +71,16 @@ int main()
                 double(utf8.size()) / 1e6);
     report("decode", gbk.size(), decodeOurs, decodeIconv);
     report("encode", gbk.size(), encodeOurs, encodeIconv);
+
+    // A UTF-8 file is checked for bytes that are not UTF-8 on its way in; iconv's UTF-8 to UTF-8 does the
+    // same check, so it is the baseline here.
+    const Iconv iconvUtf8("UTF-8", "UTF-8");
+    const Timing utf8Ours = median([&] { GbkCodec::decode(utf8, TextEncoding::UTF8, count); });
+    const Timing utf8Iconv = median([&] {
+        if (!iconvUtf8.convertInPieces(utf8, iconvPiece, count))
+            failIconv();
+    });
+    std::printf("%.1f MB of UTF-8\n", double(utf8.size()) / 1e6);
+    report("decode UTF-8", utf8.size(), utf8Ours, utf8Iconv);
     return 0;
 }
