@@ -206,3 +206,84 @@ TEST(Keys, HomeAndEndInAWrappedParagraphGoToTheEndsOfTheRow)
     }
 }
 } // namespace
+
+namespace {
+// Ctrl and a wheel notch, turned away from the user (up) or towards them, over the edit box.
+void ctrlWheel(EditBox& box, int delta)
+{
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, box.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box.viewport(), &wheel);
+}
+
+struct ZoomRow {
+    const char* name;
+    std::function<void(EditBox&)> user;
+    long zoom;
+};
+
+// The text grows and shrinks around the caret's line, which stays in view, and Ctrl+0 brings back the
+// size of the chosen font.
+TEST(Keys, ZoomKeepsTheCaretsLineInView)
+{
+    const auto keys = [](Qt::Key key, int times) {
+        return [key, times](EditBox& box) {
+            for (int time = 0; time < times; ++time)
+                QTest::keyClick(&box, key, Qt::ControlModifier);
+        };
+    };
+    const std::vector<ZoomRow> rows{
+        {"ctrl-equals", keys(Qt::Key_Equal, 6), 6},
+        {"ctrl-wheel-up",
+         [](EditBox& box) {
+             for (int notch = 0; notch < 6; ++notch)
+                 ctrlWheel(box, 120);
+         },
+         6},
+        {"ctrl-minus", keys(Qt::Key_Minus, 3), -3},
+        {"ctrl-wheel-down", [](EditBox& box) { ctrlWheel(box, -120); }, -1},
+        {"ctrl-0-after-zooming-in",
+         [&](EditBox& box) {
+             keys(Qt::Key_Equal, 6)(box);
+             keys(Qt::Key_0, 1)(box);
+         },
+         0},
+    };
+    for (const ZoomRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramWithText app(paragraphs(100));
+        // The caret on the last row the window shows.
+        const long lastRow = sci(app.box(), QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)
+            + sci(app.box(), QsciScintillaBase::SCI_LINESONSCREEN) - 1;
+        app.putCaret(sci(app.box(), QsciScintillaBase::SCI_POSITIONFROMLINE,
+                         static_cast<unsigned long>(sci(app.box(), QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                                        static_cast<unsigned long>(lastRow)))));
+        ASSERT_TRUE(app.caretShown());
+
+        row.user(app.box());
+        app.box().viewport()->repaint();
+
+        EXPECT_EQ(sci(app.box(), QsciScintillaBase::SCI_GETZOOM), row.zoom);
+        EXPECT_TRUE(app.caretShown());
+    }
+}
+
+// Each of the edit box's own Ctrl keys still does what it does in a Windows edit box.
+TEST(Keys, CtrlZYAXCVKeepTheirEditBoxMeaning)
+{
+    ProgramWithText app("");
+    QTest::keyClicks(&app.box(), QStringLiteral("ab"));
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(&app.box(), key, Qt::ControlModifier);
+        return app.gui.editorText().toByteArray() + " " + QByteArray::number(app.anchor()) + "-"
+            + QByteArray::number(app.caret());
+    };
+    EXPECT_EQ(press(Qt::Key_A), "ab 2-0");
+    EXPECT_EQ(press(Qt::Key_C), "ab 2-0");
+    EXPECT_EQ(press(Qt::Key_X), " 0-0");
+    EXPECT_EQ(press(Qt::Key_V), "ab 2-2");
+    EXPECT_EQ(press(Qt::Key_Z), " 0-0");
+    EXPECT_EQ(press(Qt::Key_Y), "ab 2-2");
+}
+} // namespace
