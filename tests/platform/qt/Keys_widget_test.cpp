@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -285,5 +286,82 @@ TEST(Keys, CtrlZYAXCVKeepTheirEditBoxMeaning)
     EXPECT_EQ(press(Qt::Key_V), "ab 2-2");
     EXPECT_EQ(press(Qt::Key_Z), " 0-0");
     EXPECT_EQ(press(Qt::Key_Y), "ab 2-2");
+}
+} // namespace
+
+namespace {
+struct DropRow {
+    const char* name;
+    // What a file manager or another program hands over.
+    std::function<QMimeData*(const QString& file)> dragged;
+    // Where it is dropped: the edit box, or the window around it.
+    bool onEditBox;
+    // The text afterwards, and whether it is the file's.
+    QByteArray text;
+    bool fileOpened;
+};
+
+// A file dropped on the window opens as Open opens one: after the save question, answered 否 here, and
+// named in the title. Its name never goes into the text; dropped text does.
+TEST(Keys, ADroppedFileOpensAfterTheSaveQuestionAndDroppedTextGoesIn)
+{
+    const auto fileUrl = [](const QString& file) {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(file)});
+        // File managers give the path as text too.
+        data->setText(file);
+        return data;
+    };
+    const std::vector<DropRow> rows{
+        {"file-on-the-edit-box", fileUrl, true, "新文本", true},
+        {"file-on-the-window", fileUrl, false, "新文本", true},
+        {"text-on-the-edit-box",
+         [](const QString&) {
+             auto* data = new QMimeData;
+             data->setText(QStringLiteral("插入"));
+             return data;
+         },
+         true, "插入旧x", false},
+    };
+    for (const DropRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("b.txt"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        // printf '新文本' | iconv -f UTF-8 -t CP936 → D0 C2 CE C4 B1 BE
+        out.write("\xD0\xC2\xCE\xC4\xB1\xBE");
+        out.close();
+        ProgramWithText app("旧");
+        sci(app.box(), QsciScintillaBase::SCI_DOCUMENTEND);
+        QTest::keyClicks(&app.box(), QStringLiteral("x"));
+        QStringList questions;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&questions] {
+            if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                questions << shown->windowTitle();
+                shown->button(QMessageBox::No)->click();
+            }
+        });
+        answerer.start(10);
+
+        const std::unique_ptr<QMimeData> data(row.dragged(file));
+        QWidget* target = row.onEditBox ? app.box().viewport() : static_cast<QWidget*>(&app.gui.window());
+        const QPoint at(2, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app.gui.editorText() == row.text; }, patience))
+            << app.gui.editorText().toByteArray().toStdString();
+        QTest::qWait(50);
+        EXPECT_EQ(questions, row.fileOpened ? QStringList{QStringLiteral("询问")} : QStringList{});
+        EXPECT_EQ(app.program.document().currentFileName(), row.fileOpened ? file : QString());
+        EXPECT_EQ(app.gui.window().windowTitle(), row.fileOpened ? "Vantello - " + file : QStringLiteral("Vantello"));
+    }
 }
 } // namespace
