@@ -34,7 +34,6 @@ unsigned long toWParam(qsizetype value)
     return static_cast<unsigned long>(value);
 }
 
-// A raw byte's character looks as Scintilla shows a byte that is not UTF-8: xNN in a box.
 // Home and End go to the ends of the row the caret is on, as they do in a Windows edit box, and not to
 // the ends of a paragraph wrapped over several rows; pressed again there, they go on to the paragraph's.
 void moveByRowsOnHomeAndEnd(QsciScintilla& editBox)
@@ -51,6 +50,7 @@ void moveByRowsOnHomeAndEnd(QsciScintilla& editBox)
                               static_cast<long>(command));
 }
 
+// A raw byte's character looks as Scintilla shows a byte that is not UTF-8: xNN in a box.
 void showRawBytesAsHex(QsciScintilla& editBox)
 {
     for (int byte = 0; byte <= 0xFF; ++byte) {
