@@ -328,9 +328,13 @@ void EditBox::wheelEvent(QWheelEvent* event)
         QsciScintilla::wheelEvent(event);
         return;
     }
-    const int delta = event->angleDelta().y();
-    if (delta != 0)
-        zoom(delta > 0 ? Zoom::In : Zoom::Out);
+    // A notch of a wheel is 120; a touchpad or a fine wheel sends it in smaller parts, which add up to a step.
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    m_zoomDelta += event->angleDelta().y();
+    for (; m_zoomDelta >= notch; m_zoomDelta -= notch)
+        zoom(Zoom::In);
+    for (; m_zoomDelta <= -notch; m_zoomDelta += notch)
+        zoom(Zoom::Out);
     event->accept();
 }
 

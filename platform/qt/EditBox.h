@@ -74,4 +74,6 @@ private:
     long m_loadEventMask = 0;
     bool m_firstScreenPending = false;
     qsizetype m_loadSizeHint = 0;
+    // Ctrl and the wheel turned by less than a notch so far.
+    int m_zoomDelta = 0;
 };

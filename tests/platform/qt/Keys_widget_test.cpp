@@ -244,6 +244,12 @@ TEST(Keys, ZoomKeepsTheCaretsLineInView)
          6},
         {"ctrl-minus", keys(Qt::Key_Minus, 3), -3},
         {"ctrl-wheel-down", [](EditBox& box) { ctrlWheel(box, -120); }, -1},
+        {"ctrl-wheel-in-parts-of-a-notch",
+         [](EditBox& box) {
+             for (int part = 0; part < 10; ++part)
+                 ctrlWheel(box, 30);
+         },
+         2},
         {"ctrl-0-after-zooming-in",
          [&](EditBox& box) {
              keys(Qt::Key_Equal, 6)(box);
