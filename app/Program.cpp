@@ -66,11 +66,21 @@ void Program::OnEditKeyDown(Qt::Key key)
     m_commands.run(Trigger::Key(key));
 }
 
+bool Program::onEditKeyChord(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    return m_commands.run(Trigger::Key(key, modifiers));
+}
+
 void Program::onEditTextChanged()
 {
     m_platform.gui.touchEditBox();
     m_fileCommands.onTextChanged();
     m_recovery.onTextChanged();
+}
+
+void Program::onFileDropped(const QString& path)
+{
+    m_fileCommands.openDroppedFile(path);
 }
 
 void Program::onEditContextMenu(QPoint at)

@@ -28,7 +28,9 @@ public:
     void onMainWindowActivated() override;
     void onMainWindowDeactivated() override;
     void OnEditKeyDown(Qt::Key key) override;
+    bool onEditKeyChord(Qt::Key key, Qt::KeyboardModifiers modifiers) override;
     void onEditTextChanged() override;
+    void onFileDropped(const QString& path) override;
     void onEditContextMenu(QPoint at) override;
     void onButtonClicked(const QString& button) override;
     void onMenuItemChosen(const QString& caption) override;

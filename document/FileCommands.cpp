@@ -67,6 +67,16 @@ void FileCommands::OpenDocument()
     settleAutosave();
 }
 
+void FileCommands::openDroppedFile(const QString& path)
+{
+    if (ConfirmSaveChanges() != 0)
+        return;
+    // The next file dialog starts at this file, as it would after choosing it there.
+    m_gui.setDialogFileName(path);
+    m_document.LoadTextFile(path);
+    settleAutosave();
+}
+
 void FileCommands::SaveDocument()
 {
     if (m_diskWatch.confirmOverwrite() && m_document.SaveTextFile(QString(), PathGiven::No) == SaveOutcome::Saved)

@@ -18,6 +18,8 @@ public:
     bool OnCloseQuery();
     void NewDocument();
     void OpenDocument();
+    // A file dropped on the window, opened as Open opens the file chosen in its dialog.
+    void openDroppedFile(const QString& path);
     void SaveDocument();
     void SaveDocumentAs();
     void quit();

@@ -20,3 +20,17 @@ void EditCommands::insertTime()
     const QTime now = m_platform.system.currentDateTime().time();
     m_platform.gui.replaceSelection(now.toString(u"hh:mm:ss"));
 }
+
+void EditCommands::goToLine()
+{
+    GuiRuntime& gui = m_platform.gui;
+    // The user counts lines from 1, the edit box from 0.
+    const std::optional<qsizetype> chosen =
+        gui.runGoToLineDialog(gui.editorPlace().caretLine + 1, gui.editorLineCount());
+    if (!chosen)
+        return;
+    EditorPlace line;
+    line.caretLine = *chosen - 1;
+    line.topLine = *chosen - 1;
+    gui.showEditorPlace(line);
+}

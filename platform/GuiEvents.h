@@ -18,7 +18,12 @@ public:
     // A key pressed in the edit box; it reaches the edit box afterwards too. Shift, Ctrl and Alt are
     // not passed on, so Shift+F3 is F3.
     virtual void OnEditKeyDown(Qt::Key key) = 0;
+    // A key pressed with Ctrl in the edit box, after OnEditKeyDown, with the modifiers held. True when a
+    // command is bound to it: the edit box then does not act on the key itself.
+    virtual bool onEditKeyChord(Qt::Key key, Qt::KeyboardModifiers modifiers) = 0;
     virtual void onEditTextChanged() = 0;
+    // A file from another program, such as a file manager, dropped on the window; never text dropped.
+    virtual void onFileDropped(const QString& path) = 0;
     // The user asked for the edit box's menu, with the right button or the menu key, at a point on screen.
     virtual void onEditContextMenu(QPoint at) = 0;
     virtual void onButtonClicked(const QString& button) = 0;

@@ -55,6 +55,8 @@ public:
     // Where the user is in the text, and that place again in a text read anew, as near as it allows.
     virtual EditorPlace editorPlace() const = 0;
     virtual void showEditorPlace(const EditorPlace& place) = 0;
+    // Its lines as its line ends count them; a wrapped line is one line however many rows it takes.
+    virtual qsizetype editorLineCount() const = 0;
     virtual void runEditCommand(EditCommand command) = 0;
     // Whether the command would do anything now, such as Undo with nothing to undo.
     virtual bool canRunEditCommand(EditCommand command) const = 0;
@@ -62,6 +64,8 @@ public:
     virtual void setEditorFont(const FontSpec& font) = 0;
     virtual void setEditorTextColour(Colour colour) = 0;
     virtual void setScrollBarMode(ScrollBarMode mode) = 0;
+    // Keeps the caret's line in view; the chosen font stays as it is.
+    virtual void zoomEditor(Zoom zoom) = 0;
 
     // 通用对话框1: the file name it holds is where the next file dialog starts, and after a confirmed
     // file dialog it is the user's choice.
@@ -71,6 +75,8 @@ public:
     virtual std::optional<FontChoice> runFontDialog() = 0;
     // 颜色选择器1: the colour the user picked, or nothing when cancelled.
     virtual std::optional<Colour> runColourPicker() = 0;
+    // 转到行: a line number from 1 to lastLine, the given one offered first; nothing when cancelled.
+    virtual std::optional<qsizetype> runGoToLineDialog(qsizetype line, qsizetype lastLine) = 0;
     virtual MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) = 0;
     // A note that does not wait for the user: the program goes on while it is shown.
     virtual void showNote(const QString& text, const QString& title) = 0;

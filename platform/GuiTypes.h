@@ -7,6 +7,9 @@ enum class EditCommand { SelectAll, Undo, Redo, Copy, Cut, Paste, Delete };
 
 enum class FileDialogKind { Open, Save };
 
+// The text drawn a step larger or smaller, or at the size of the font chosen.
+enum class Zoom { In, Out, Reset };
+
 // Context is the edit box's own right-click menu.
 enum class Popup { File, Edit, Help, Wrap, Context };
 

@@ -80,6 +80,20 @@ const std::vector<Binding>& CommandMap::bindings()
          [](H& h) { h.files.ConvertEncoding(TextEncoding::UTF16LEWithBom); }},
         {T::MenuItem(convertItem(TextEncoding::UTF16BEWithBom)),
          [](H& h) { h.files.ConvertEncoding(TextEncoding::UTF16BEWithBom); }},
+
+        // The keys Windows users press: Ctrl+N, O and S are F1, F2 and F3, and Ctrl+Shift+S and Ctrl+P the
+        // popup's 另存为 and 打印. Ctrl+Z, Y, A, X, C and V stay the edit box's own.
+        {T::Key(Qt::Key_N, Qt::ControlModifier), [](H& h) { h.files.NewDocument(); }},
+        {T::Key(Qt::Key_O, Qt::ControlModifier), [](H& h) { h.files.OpenDocument(); }},
+        {T::Key(Qt::Key_S, Qt::ControlModifier), [](H& h) { h.files.SaveDocument(); }},
+        {T::Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier), [](H& h) { h.files.SaveDocumentAs(); }},
+        {T::Key(Qt::Key_P, Qt::ControlModifier), [](H& h) { h.gui.printEditorText(); }},
+        {T::Key(Qt::Key_G, Qt::ControlModifier), [](H& h) { h.edit.goToLine(); }},
+        // Plus is the keypad's; on the main keys it is Shift and the equals key, which Ctrl+= stands for.
+        {T::Key(Qt::Key_Equal, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::In); }},
+        {T::Key(Qt::Key_Plus, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::In); }},
+        {T::Key(Qt::Key_Minus, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::Out); }},
+        {T::Key(Qt::Key_0, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::Reset); }},
     };
     return table;
 }

@@ -24,13 +24,18 @@ struct CommandHandlers {
 };
 
 // What starts a command: a key typed in the edit box, a bar button, or a popup item by its caption.
+// A key held with Ctrl names its modifiers; F1 to F6 name none, as they act whatever is held.
 struct Trigger {
     enum class Kind { Key, Button, MenuItem };
     Kind kind;
     Qt::Key key = Qt::Key_unknown;
     QString name;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 
-    static Trigger Key(Qt::Key key) { return {Kind::Key, key, {}}; }
+    static Trigger Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        return {Kind::Key, key, {}, modifiers};
+    }
     static Trigger Button(const QString& button) { return {Kind::Button, Qt::Key_unknown, button}; }
     static Trigger MenuItem(const QString& caption) { return {Kind::MenuItem, Qt::Key_unknown, caption}; }
     friend bool operator==(const Trigger&, const Trigger&) = default;

@@ -61,10 +61,19 @@ void FakeGuiRuntime::activateWindow()
         m_events->onMainWindowActivated();
 }
 
-void FakeGuiRuntime::pressKey(Qt::Key key)
+void FakeGuiRuntime::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_events)
+        return;
+    m_events->OnEditKeyDown(key);
+    if (modifiers.testFlag(Qt::ControlModifier))
+        m_events->onEditKeyChord(key, modifiers);
+}
+
+void FakeGuiRuntime::dropFile(const QString& path)
 {
     if (m_events)
-        m_events->OnEditKeyDown(key);
+        m_events->onFileDropped(path);
 }
 
 void FakeGuiRuntime::rightClickEditBox(QPoint at)
@@ -300,6 +309,11 @@ void FakeGuiRuntime::showEditorPlace(const EditorPlace& place)
     horizontalOffset = place.horizontalOffset;
 }
 
+qsizetype FakeGuiRuntime::editorLineCount() const
+{
+    return m_editor.count('\n') + 1;
+}
+
 void FakeGuiRuntime::runEditCommand(EditCommand command)
 {
     const QString selected = selectedText();
@@ -384,6 +398,21 @@ void FakeGuiRuntime::setScrollBarMode(ScrollBarMode mode)
     scrollBarMode = mode;
 }
 
+void FakeGuiRuntime::zoomEditor(Zoom zoom)
+{
+    switch (zoom) {
+    case Zoom::In:
+        ++zoomSteps;
+        break;
+    case Zoom::Out:
+        --zoomSteps;
+        break;
+    case Zoom::Reset:
+        zoomSteps = 0;
+        break;
+    }
+}
+
 QString FakeGuiRuntime::dialogFileName() const
 {
     return m_dialogFileName;
@@ -417,6 +446,18 @@ std::optional<Colour> FakeGuiRuntime::runColourPicker()
     ++colourPickerRuns;
     std::optional<Colour> answer;
     takeAnswer(colourPickerAnswers, answer, QStringLiteral("colour picker"));
+    return answer;
+}
+
+std::optional<qsizetype> FakeGuiRuntime::runGoToLineDialog(qsizetype line, qsizetype lastLine)
+{
+    goToLineRuns.push_back({line, lastLine});
+    std::optional<qsizetype> answer;
+    takeAnswer(goToLineAnswers, answer, QStringLiteral("go-to-line dialog"));
+    if (answer && (*answer < 1 || *answer > lastLine)) {
+        report(QStringLiteral("line %1 given to a dialog that takes 1 to %2").arg(*answer).arg(lastLine));
+        return std::nullopt;
+    }
     return answer;
 }
 

@@ -53,6 +53,12 @@ public:
     int fontDialogRuns = 0;
     std::deque<std::optional<Colour>> colourPickerAnswers;
     int colourPickerRuns = 0;
+    struct GoToLineRun {
+        qsizetype line;
+        qsizetype lastLine;
+    };
+    std::deque<std::optional<qsizetype>> goToLineAnswers;
+    std::vector<GoToLineRun> goToLineRuns;
     // Whether the user confirms each print dialog.
     std::deque<bool> printDialogAnswers;
     // "printed:" and the text for each text printed, "print cancelled", "preview:" and the text.
@@ -78,6 +84,8 @@ public:
     FontSpec font;
     Colour textColour;
     ScrollBarMode scrollBarMode = ScrollBarMode::VerticalOnly;
+    // Steps larger than the font chosen; below zero, smaller.
+    int zoomSteps = 0;
     QString clipboard;
 
     // The user's actions, each reported to the program as the real window reports it. The window is
@@ -86,13 +94,16 @@ public:
     void resizeTo(QSize clientSize, int outerWindowHeight);
     // The user comes back to the window from another one.
     void activateWindow();
-    void pressKey(Qt::Key key);
+    // As the edit box reports it: the key, and then, when Ctrl is held, the key with its modifiers.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The user types or pastes: the selection is replaced and the text is marked modified.
     void typeText(const QString& text);
     void select(qsizetype start, qsizetype end);
     // Only a button the user can see can be clicked, and only an item of a popup chosen.
     void clickButton(const QString& button);
     void chooseMenuItem(const QString& caption);
+    // A file dragged from a file manager and dropped on the window.
+    void dropFile(const QString& path);
     // The right button in the edit box, at a point on screen.
     void rightClickEditBox(QPoint at);
     // The window's close box; true when the window closed.
@@ -132,18 +143,21 @@ public:
     void markEditorModified() override;
     EditorPlace editorPlace() const override;
     void showEditorPlace(const EditorPlace& place) override;
+    qsizetype editorLineCount() const override;
     void runEditCommand(EditCommand command) override;
     bool canRunEditCommand(EditCommand command) const override;
     void touchEditBox() override;
     void setEditorFont(const FontSpec& spec) override;
     void setEditorTextColour(Colour colour) override;
     void setScrollBarMode(ScrollBarMode mode) override;
+    void zoomEditor(Zoom zoom) override;
 
     QString dialogFileName() const override;
     void setDialogFileName(const QString& path) override;
     bool runFileDialog(FileDialogKind kind, const QString& title) override;
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
+    std::optional<qsizetype> runGoToLineDialog(qsizetype line, qsizetype lastLine) override;
     MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
     bool isDialogOpen() const override;

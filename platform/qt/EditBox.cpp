@@ -6,8 +6,13 @@
 #include "platform/qt/ClipboardText.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QWheelEvent>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 // The strike-out line is drawn with an indicator, since Scintilla styles have no strike-out attribute.
@@ -29,6 +34,22 @@ unsigned long toWParam(qsizetype value)
     return static_cast<unsigned long>(value);
 }
 
+// Home and End go to the ends of the row the caret is on, as they do in a Windows edit box, and not to
+// the ends of a paragraph wrapped over several rows; pressed again there, they go on to the paragraph's.
+void moveByRowsOnHomeAndEnd(QsciScintilla& editBox)
+{
+    const int shift = QsciScintillaBase::SCMOD_SHIFT << 16;
+    const std::pair<int, int> keys[]{
+        {QsciScintillaBase::SCK_HOME, QsciScintillaBase::SCI_HOMEWRAP},
+        {QsciScintillaBase::SCK_HOME + shift, QsciScintillaBase::SCI_HOMEWRAPEXTEND},
+        {QsciScintillaBase::SCK_END, QsciScintillaBase::SCI_LINEENDWRAP},
+        {QsciScintillaBase::SCK_END + shift, QsciScintillaBase::SCI_LINEENDWRAPEXTEND},
+    };
+    for (const auto& [key, command] : keys)
+        editBox.SendScintilla(QsciScintillaBase::SCI_ASSIGNCMDKEY, static_cast<unsigned long>(key),
+                              static_cast<long>(command));
+}
+
 // A raw byte's character looks as Scintilla shows a byte that is not UTF-8: xNN in a box.
 void showRawBytesAsHex(QsciScintilla& editBox)
 {
@@ -48,6 +69,7 @@ EditBox::EditBox(QWidget* parent)
     useDocumentWithoutStyles();
     setUtf8(true);
     showRawBytesAsHex(*this);
+    moveByRowsOnHomeAndEnd(*this);
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
     setMarginsBackgroundColor(Qt::white);
@@ -235,6 +257,23 @@ void EditBox::applyScrollBarMode(ScrollBarMode mode)
     applyWrap(mode == ScrollBarMode::VerticalOnly);
 }
 
+void EditBox::zoom(Zoom zoom)
+{
+    switch (zoom) {
+    case Zoom::In:
+        SendScintilla(SCI_ZOOMIN);
+        break;
+    case Zoom::Out:
+        SendScintilla(SCI_ZOOMOUT);
+        break;
+    case Zoom::Reset:
+        SendScintilla(SCI_SETZOOM, 0UL);
+        break;
+    }
+    // The top line stays while the rows below it grow or shrink, which can take the caret's line off screen.
+    SendScintilla(SCI_SCROLLCARET);
+}
+
 void EditBox::applyWrap(bool wrap)
 {
     // Chinese has no spaces to break at, so wrap at any character.
@@ -246,8 +285,17 @@ void EditBox::applyWrap(bool wrap)
 
 void EditBox::keyPressEvent(QKeyEvent* event)
 {
-    if (m_events)
-        m_events->OnEditKeyDown(static_cast<Qt::Key>(event->key()));
+    if (m_events) {
+        const auto key = static_cast<Qt::Key>(event->key());
+        m_events->OnEditKeyDown(key);
+        // The keypad's flag is dropped, so that Ctrl and the keypad's minus is Ctrl and minus.
+        const Qt::KeyboardModifiers held = event->modifiers()
+            & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (held.testFlag(Qt::ControlModifier) && m_events->onEditKeyChord(key, held)) {
+            event->accept();
+            return;
+        }
+    }
     QsciScintilla::keyPressEvent(event);
 }
 
@@ -271,6 +319,55 @@ void EditBox::contextMenuEvent(QContextMenuEvent* event)
     if (m_events)
         m_events->onEditContextMenu(event->globalPos());
     event->accept();
+}
+
+void EditBox::wheelEvent(QWheelEvent* event)
+{
+    // QScintilla zooms with Ctrl and the wheel as well, but leaves the caret's line where the new size puts it.
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        QsciScintilla::wheelEvent(event);
+        return;
+    }
+    // A notch of a wheel is 120; a touchpad or a fine wheel sends it in smaller parts, which add up to a step.
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    m_zoomDelta += event->angleDelta().y();
+    for (; m_zoomDelta >= notch; m_zoomDelta -= notch)
+        zoom(Zoom::In);
+    for (; m_zoomDelta <= -notch; m_zoomDelta += notch)
+        zoom(Zoom::Out);
+    event->accept();
+}
+
+QString EditBox::droppedFile(const QMimeData& data)
+{
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+void EditBox::reportDroppedFile(const QString& path)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (m_events)
+                m_events->onFileDropped(path);
+        },
+        Qt::QueuedConnection);
+}
+
+void EditBox::dropEvent(QDropEvent* event)
+{
+    // A file is opened, not written into the text as its name; dragged text goes in as QScintilla puts it.
+    const QString path = droppedFile(*event->mimeData());
+    if (path.isEmpty()) {
+        QsciScintilla::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    reportDroppedFile(path);
 }
 
 void EditBox::focusOutEvent(QFocusEvent* event)

@@ -6,6 +6,7 @@
 #include <Qsci/qsciscintilla.h>
 
 class GuiEvents;
+class QMimeData;
 
 // 编辑框1: Scintilla holding the text as UTF-8, loaded the fast way and forwarding keys to the handlers.
 class EditBox : public QsciScintilla {
@@ -31,6 +32,13 @@ public:
     void applyFont(const FontSpec& spec);
     void applyTextColour(const QColor& colour);
     void applyScrollBarMode(ScrollBarMode mode);
+    // Draws the text larger or smaller, or at its font's size again, with the caret's line kept in view.
+    void zoom(Zoom zoom);
+    // The first local file among what is dropped, or nothing when no file is dropped.
+    static QString droppedFile(const QMimeData& data);
+    // Reports the file once the drop is over, so that the program's questions do not keep the
+    // program the file came from waiting for the drop to end.
+    void reportDroppedFile(const QString& path);
     ScrollBarMode scrollBarMode() const { return m_mode; }
     bool strikesOut() const { return m_strikeout; }
     const QFont& currentFont() const { return m_font; }
@@ -44,6 +52,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
@@ -64,4 +74,6 @@ private:
     long m_loadEventMask = 0;
     bool m_firstScreenPending = false;
     qsizetype m_loadSizeHint = 0;
+    // Ctrl and the wheel turned by less than a notch so far.
+    int m_zoomDelta = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/qt/MenuSkin.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +25,8 @@ MainWindow::MainWindow(const WindowForm& form)
     createPopups(form.popups);
     resize(m_outerSize);
     move(50, 50);
+    // A file dropped on the button bar opens as one dropped on the edit box does.
+    setAcceptDrops(true);
 }
 
 void MainWindow::createControls(const std::vector<ControlLayout>& controls)
@@ -139,6 +142,21 @@ void MainWindow::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     // The frame is known only after the window manager has reparented the window, which shows up as a move.
     fitOuterSize();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!EditBox::droppedFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = EditBox::droppedFile(*event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_editBox->reportDroppedFile(path);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -3,6 +3,7 @@
 #include "platform/FormNames.h"
 #include "platform/qt/CommonDialog.h"
 #include "platform/qt/EditBox.h"
+#include "platform/qt/GoToLineDialog.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/MessageBoxes.h"
 #include "platform/qt/PrintJob.h"
@@ -182,6 +183,11 @@ void QtGuiRuntime::showEditorPlace(const EditorPlace& place)
     box->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(place.horizontalOffset));
 }
 
+qsizetype QtGuiRuntime::editorLineCount() const
+{
+    return m_window->editBox()->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+}
+
 void QtGuiRuntime::runEditCommand(EditCommand command)
 {
     EditBox* box = m_window->editBox();
@@ -253,6 +259,11 @@ void QtGuiRuntime::setScrollBarMode(ScrollBarMode mode)
     m_window->editBox()->applyScrollBarMode(mode);
 }
 
+void QtGuiRuntime::zoomEditor(Zoom zoom)
+{
+    m_window->editBox()->zoom(zoom);
+}
+
 QString QtGuiRuntime::dialogFileName() const
 {
     return m_dialog->fileName();
@@ -279,6 +290,14 @@ std::optional<Colour> QtGuiRuntime::runColourPicker()
     if (!chosen.isValid())
         return std::nullopt;
     return Colour{chosen.red(), chosen.green(), chosen.blue()};
+}
+
+std::optional<qsizetype> QtGuiRuntime::runGoToLineDialog(qsizetype line, qsizetype lastLine)
+{
+    GoToLineDialog dialog(line, lastLine, m_window.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.line();
 }
 
 MessageBoxResult QtGuiRuntime::messageBox(const QString& text, MessageBoxKind kind, const QString& title)

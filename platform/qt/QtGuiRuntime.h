@@ -42,18 +42,21 @@ public:
     void markEditorModified() override;
     EditorPlace editorPlace() const override;
     void showEditorPlace(const EditorPlace& place) override;
+    qsizetype editorLineCount() const override;
     void runEditCommand(EditCommand command) override;
     bool canRunEditCommand(EditCommand command) const override;
     void touchEditBox() override;
     void setEditorFont(const FontSpec& font) override;
     void setEditorTextColour(Colour colour) override;
     void setScrollBarMode(ScrollBarMode mode) override;
+    void zoomEditor(Zoom zoom) override;
 
     QString dialogFileName() const override;
     void setDialogFileName(const QString& path) override;
     bool runFileDialog(FileDialogKind kind, const QString& title) override;
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
+    std::optional<qsizetype> runGoToLineDialog(qsizetype line, qsizetype lastLine) override;
     MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
     bool isDialogOpen() const override;

@@ -14,7 +14,7 @@ const QString saveAsItem = QStringLiteral("另存为(&L)");
 
 using DocumentTest = StartedProgramTest;
 
-enum class Command { New, Open, Close };
+enum class Command { New, Open, Close, DropFile };
 
 struct PromptRow {
     const char* name;
@@ -56,6 +56,10 @@ TEST_P(SavePrompt, GoesOnOnlyWhenTheTextIsSavedOrDropped)
     case Command::Close:
         wentOn = gui.closeWindow();
         break;
+    case Command::DropFile:
+        gui.dropFile(other);
+        wentOn = program.document().currentFileName() == other && gui.editorString() == "other";
+        break;
     }
 
     ASSERT_FALSE(gui.shownMessages.empty());
@@ -84,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         PromptRow{"open-failed-save-stops", Command::Open, MessageBoxResult::Yes, true, true, false},
         PromptRow{"close-cancel-stays", Command::Close, MessageBoxResult::Cancel, false, false, false},
         PromptRow{"close-no-closes", Command::Close, MessageBoxResult::No, false, false, true},
-        PromptRow{"close-failed-save-stays", Command::Close, MessageBoxResult::Yes, true, true, false}),
+        PromptRow{"close-failed-save-stays", Command::Close, MessageBoxResult::Yes, true, true, false},
+        PromptRow{"dropped-file-cancel-stops", Command::DropFile, MessageBoxResult::Cancel, false, false, false},
+        PromptRow{"dropped-file-no-drops-the-edits", Command::DropFile, MessageBoxResult::No, false, false, true},
+        PromptRow{"dropped-file-yes-saves-then-opens", Command::DropFile, MessageBoxResult::Yes, true, false, true},
+        PromptRow{"dropped-file-failed-save-stops", Command::DropFile, MessageBoxResult::Yes, true, true, false}),
     rowName<PromptRow>);
 
 TEST_F(DocumentTest, UnmodifiedTextGoesOnWithoutAsking)
@@ -321,6 +329,12 @@ TEST_P(PendingAutosave, IsWrittenBeforeTheTextIsLeft)
     case Command::Close:
         EXPECT_TRUE(gui.closeWindow());
         break;
+    case Command::DropFile: {
+        const QString other = file("other.txt", "other");
+        gui.dropFile(other);
+        EXPECT_EQ(program.document().currentFileName(), other);
+        break;
+    }
     }
 
     EXPECT_EQ(system.fileBytes(path), "ab");
@@ -330,6 +344,7 @@ TEST_P(PendingAutosave, IsWrittenBeforeTheTextIsLeft)
 
 INSTANTIATE_TEST_SUITE_P(Rows, PendingAutosave,
                          ::testing::Values(PendingRow{"new", Command::New}, PendingRow{"open", Command::Open},
+                                           PendingRow{"dropped-file", Command::DropFile},
                                            PendingRow{"close", Command::Close}),
                          rowName<PendingRow>);
 

@@ -69,6 +69,25 @@ class DocumentsTest(unittest.TestCase):
             self.assertEqual(expected, wait_for_bytes(path, expected))
             self.close_without_prompt(s)
 
+    def test_ctrl_s_saves_and_switches_autosave_on_as_f3_does(self):
+        with self.session() as s:
+            path = self.gbk_file(s, "a.txt")
+            s.start()
+            s.wait_window()
+            open_with_f2(s, path)
+            s.key("ctrl+End")
+            s.type("加")
+            s.key("ctrl+s")
+
+            expected = cp936(ORIGINAL + "加")
+            self.assertEqual(expected, wait_for_bytes(path, expected))
+            self.assertEqual("Vantello - " + path, s.wait_title("Vantello - " + path))
+            # Not a letter "s" typed: only autosave, which the save switched on, writes the text from here.
+            s.type(" autosaved")
+            expected = cp936(ORIGINAL + "加 autosaved")
+            self.assertEqual(expected, wait_for_bytes(path, expected))
+            self.close_without_prompt(s)
+
     def test_after_save_as_and_new_typing_never_changes_the_saved_file(self):
         with self.session() as s:
             a = self.gbk_file(s, "a.txt")

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -46,6 +47,8 @@ std::map<std::string, std::string> screen(ProgramOnFakes& app)
     seen["edit box"] = QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
     seen["wrap"] = app.gui.scrollBarMode == ScrollBarMode::VerticalOnly ? QStringLiteral("on") : QStringLiteral("off");
     seen["font"] = QStringLiteral("%1 %2").arg(app.gui.font.name).arg(app.gui.font.size);
+    seen["zoom"] = QString::number(app.gui.zoomSteps);
+    seen["top line"] = QString::number(app.gui.topLine + 1);
     const Colour colour = app.gui.textColour;
     seen["colour"] = QStringLiteral("%1,%2,%3").arg(colour.red).arg(colour.green).arg(colour.blue);
     std::vector<QString> parts;
@@ -57,6 +60,8 @@ std::map<std::string, std::string> screen(ProgramOnFakes& app)
         parts.push_back(run.title);
     parts.insert(parts.end(), app.gui.fontDialogRuns, QStringLiteral("font dialog"));
     parts.insert(parts.end(), app.gui.colourPickerRuns, QStringLiteral("colour picker"));
+    for (const FakeGuiRuntime::GoToLineRun& run : app.gui.goToLineRuns)
+        parts.push_back(QStringLiteral("转到行 %1 of %2").arg(run.line).arg(run.lastLine));
     seen["dialogs"] = joined(parts);
     parts.clear();
     for (const FakeGuiRuntime::PopupShown& popup : app.gui.popupsShown) {
@@ -112,7 +117,7 @@ void run(ProgramOnFakes& app, const Trigger& trigger)
 {
     switch (trigger.kind) {
     case Trigger::Kind::Key:
-        app.gui.pressKey(trigger.key);
+        app.gui.pressKey(trigger.key, trigger.modifiers);
         break;
     case Trigger::Kind::Button:
         app.gui.clickButton(trigger.name);
@@ -174,6 +179,15 @@ std::vector<BindingRow> bindingRows()
     const std::vector<std::string> openAsked{"dialogs: 请输入欲打开的文本文件名：", "messages: 询问"};
     const std::vector<std::string> savedInPlace{"file a.txt: 甲乙丙"};
     const std::vector<std::string> fontChosen{"dialogs: font dialog", "font: 黑体 20"};
+    const Step saveAsB = [](ProgramOnFakes& app) {
+        app.gui.fileDialogAnswers = {app.system.pathOf(QStringLiteral("b.txt"))};
+    };
+    const std::vector<std::string> savedAsB{
+        "dialogs: 请输入欲另存到的文本文件名：", "file b.txt: 甲乙丙", "title: Vantello - b.txt"};
+    const Step confirmPrint = [](ProgramOnFakes& app) { app.gui.printDialogAnswers = {true}; };
+    const std::vector<std::string> printed{"print: printed:甲乙丙"};
+    const Step threeLines = [](ProgramOnFakes& app) { app.gui.typeText(QStringLiteral("\n丁\n戊")); };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     return {
         {"f1-new", T::Key(Qt::Key_F1), noStep, messageAnswers({R::No}), droppedForNew},
         {"f2-open", T::Key(Qt::Key_F2), noStep, dropEditsThenCancelOpen, openAsked},
@@ -197,11 +211,8 @@ std::vector<BindingRow> bindingRows()
         {"new-item", T::MenuItem("新建(&X)"), noStep, messageAnswers({R::No}), droppedForNew},
         {"open-item", T::MenuItem("打开(&D)"), noStep, dropEditsThenCancelOpen, openAsked},
         {"save-item", T::MenuItem("保存(&B)"), noStep, noStep, savedInPlace},
-        {"save-as-item", T::MenuItem("另存为(&L)"), noStep,
-         [](ProgramOnFakes& app) { app.gui.fileDialogAnswers = {app.system.pathOf(QStringLiteral("b.txt"))}; },
-         {"dialogs: 请输入欲另存到的文本文件名：", "file b.txt: 甲乙丙", "title: Vantello - b.txt"}},
-        {"print-item", T::MenuItem("打印(&Y)"), noStep, [](ProgramOnFakes& app) { app.gui.printDialogAnswers = {true}; },
-         {"print: printed:甲乙丙"}},
+        {"save-as-item", T::MenuItem("另存为(&L)"), noStep, saveAsB, savedAsB},
+        {"print-item", T::MenuItem("打印(&Y)"), noStep, confirmPrint, printed},
         {"print-preview-item", T::MenuItem("打印预览(&L)"), noStep, noStep, {"print: preview:甲乙丙"}},
         {"quit-item", T::MenuItem("退出"), noStep, messageAnswers({R::No}), {"messages: 询问", "window: closed"}},
 
@@ -247,6 +258,21 @@ std::vector<BindingRow> bindingRows()
         {"convert-utf8-bom-item", T::MenuItem("转换编码/带有 BOM 的 UTF-8"), noStep, noStep, {"encoding: UTF-8 BOM"}},
         {"convert-utf16le-item", T::MenuItem("转换编码/UTF-16LE"), noStep, noStep, {"encoding: UTF-16LE BOM"}},
         {"convert-utf16be-item", T::MenuItem("转换编码/UTF-16BE"), noStep, noStep, {"encoding: UTF-16BE BOM"}},
+
+        {"ctrl-n-new", T::Key(Qt::Key_N, ctrl), noStep, messageAnswers({R::No}), droppedForNew},
+        {"ctrl-o-open", T::Key(Qt::Key_O, ctrl), noStep, dropEditsThenCancelOpen, openAsked},
+        {"ctrl-s-save", T::Key(Qt::Key_S, ctrl), noStep, noStep, savedInPlace},
+        {"ctrl-shift-s-save-as", T::Key(Qt::Key_S, ctrl | Qt::ShiftModifier), noStep, saveAsB, savedAsB},
+        {"ctrl-p-print", T::Key(Qt::Key_P, ctrl), noStep, confirmPrint, printed},
+        // "乙" becomes two more lines, and the caret is at the end of the third.
+        {"ctrl-g-go-to-line", T::Key(Qt::Key_G, ctrl), threeLines,
+         [](ProgramOnFakes& app) { app.gui.goToLineAnswers = {2}; },
+         {"dialogs: 转到行 3 of 3", "text: 甲\n|丁\n戊丙", "top line: 2"}},
+        {"ctrl-equals-zoom-in", T::Key(Qt::Key_Equal, ctrl), noStep, noStep, {"zoom: 1"}},
+        {"ctrl-keypad-plus-zoom-in", T::Key(Qt::Key_Plus, ctrl), noStep, noStep, {"zoom: 1"}},
+        {"ctrl-minus-zoom-out", T::Key(Qt::Key_Minus, ctrl), noStep, noStep, {"zoom: -1"}},
+        {"ctrl-0-zoom-reset", T::Key(Qt::Key_0, ctrl),
+         [](ProgramOnFakes& app) { app.gui.pressKey(Qt::Key_Minus, Qt::ControlModifier); }, noStep, {"zoom: 0"}},
     };
 }
 
@@ -268,27 +294,28 @@ TEST(CommandMap, EachBindingDoesWhatTheUserAskedFor)
         EXPECT_EQ(changes(before, screen(app)), row.seen);
         EXPECT_TRUE(app.gui.messageBoxAnswers.empty() && app.gui.fileDialogAnswers.empty()
                     && app.gui.fontDialogAnswers.empty() && app.gui.colourPickerAnswers.empty()
-                    && app.gui.printDialogAnswers.empty())
+                    && app.gui.printDialogAnswers.empty() && app.gui.goToLineAnswers.empty())
             << "an answer was queued for a question that never came";
     }
 }
 
 TEST(CommandMap, TheTableAboveDrivesEveryKeyButtonAndItem)
 {
-    std::set<std::pair<int, QString>> driven;
+    using Driven = std::tuple<int, int, QString>;
+    std::set<Driven> driven;
     for (const BindingRow& row : bindingRows())
-        driven.insert({row.trigger.key, row.trigger.name});
-    std::set<std::pair<int, QString>> bound;
+        driven.insert({row.trigger.key, row.trigger.modifiers.toInt(), row.trigger.name});
+    std::set<Driven> bound;
     for (const Binding& binding : CommandMap::bindings())
-        bound.insert({binding.trigger.key, binding.trigger.name});
+        bound.insert({binding.trigger.key, binding.trigger.modifiers.toInt(), binding.trigger.name});
     for (const ControlLayout& control : FormLayout::mainWindow().controls) {
         if (control.kind == ControlKind::Button)
-            bound.insert({Qt::Key_unknown, control.name});
+            bound.insert({Qt::Key_unknown, 0, control.name});
     }
     for (const PopupMenu& popup : PopupMenus::all()) {
         for (const QString& item : popup.items) {
             if (!item.isEmpty())
-                bound.insert({Qt::Key_unknown, item});
+                bound.insert({Qt::Key_unknown, 0, item});
         }
     }
     EXPECT_EQ(driven, bound);
@@ -308,14 +335,21 @@ TEST(CommandMap, EveryPopupItemIsBoundExactlyOnce)
     }
 }
 
+// The edit box's own Ctrl keys reach it only while no command takes them.
 TEST(CommandMap, OtherKeysRunNothing)
 {
-    for (Qt::Key key : {Qt::Key_A, Qt::Key_F7, Qt::Key_Escape, Qt::Key_Return}) {
-        SCOPED_TRACE(key);
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[]{{Qt::Key_A, none}, {Qt::Key_F7, none},
+        {Qt::Key_Escape, none}, {Qt::Key_Return, none}, {Qt::Key_Z, ctrl}, {Qt::Key_Y, ctrl}, {Qt::Key_A, ctrl},
+        {Qt::Key_X, ctrl}, {Qt::Key_C, ctrl}, {Qt::Key_V, ctrl}, {Qt::Key_N, ctrl | Qt::ShiftModifier},
+        {Qt::Key_Home, ctrl}, {Qt::Key_End, ctrl}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(testing::Message() << "key " << key << " with modifiers " << modifiers.toInt());
         ProgramOnFakes app;
         prepareScene(app);
         const auto before = screen(app);
-        app.gui.pressKey(key);
+        app.gui.pressKey(key, modifiers);
         EXPECT_EQ(changes(before, screen(app)), std::vector<std::string>{});
     }
 }

@@ -100,7 +100,9 @@ public:
     void onMainWindowActivated() override {}
     void onMainWindowDeactivated() override {}
     void OnEditKeyDown(Qt::Key key) override { keys.push_back(key); }
+    bool onEditKeyChord(Qt::Key, Qt::KeyboardModifiers) override { return false; }
     void onEditTextChanged() override {}
+    void onFileDropped(const QString&) override {}
     void onEditContextMenu(QPoint) override {}
     void onButtonClicked(const QString&) override {}
     void onMenuItemChosen(const QString&) override {}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class QSpinBox;
+
+// 转到行, as Notepad asks it: a line number, the one offered selected so that typing replaces it, and 转到
+// or 取消.
+class GoToLineDialog : public QDialog {
+    Q_OBJECT
+public:
+    GoToLineDialog(qsizetype line, qsizetype lastLine, QWidget* parent);
+
+    qsizetype line() const;
+
+private:
+    QSpinBox* m_number;
+};
