@@ -75,7 +75,7 @@ public:
     virtual std::optional<FontChoice> runFontDialog() = 0;
     // 颜色选择器1: the colour the user picked, or nothing when cancelled.
     virtual std::optional<Colour> runColourPicker() = 0;
-    // 转到行: a line number from 1 to lastLine, the given one offered first; nothing when cancelled.
+    // 转到指定行: a line number from 1 to lastLine, the given one offered first; nothing when cancelled.
     virtual std::optional<qsizetype> runGoToLineDialog(qsizetype line, qsizetype lastLine) = 0;
     virtual MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) = 0;
     // A note that does not wait for the user: the program goes on while it is shown.

@@ -22,7 +22,7 @@ GoToLineDialog::GoToLineDialog(qsizetype line, qsizetype lastLine, QWidget* pare
     , m_number(new QSpinBox(this))
 {
     setObjectName(QStringLiteral("转到行"));
-    setWindowTitle(QStringLiteral("转到行"));
+    setWindowTitle(QStringLiteral("转到指定行"));
     // Only numbers of the text's lines can be typed, so there is no line to refuse afterwards.
     m_number->setRange(1, spinValue(lastLine));
     m_number->setValue(spinValue(line));

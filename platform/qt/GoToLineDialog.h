@@ -4,7 +4,7 @@
 
 class QSpinBox;
 
-// 转到行, as Notepad asks it: a line number, the one offered selected so that typing replaces it, and 转到
+// 转到指定行, as Notepad asks it: a line number, the one offered selected so that typing replaces it, and 转到
 // or 取消.
 class GoToLineDialog : public QDialog {
     Q_OBJECT

@@ -116,7 +116,7 @@ TEST(Keys, CtrlGShowsTheLineAskedForAtTheTop)
 
         QTest::keyClick(&app.box(), Qt::Key_G, Qt::ControlModifier);
 
-        EXPECT_EQ(title, QStringLiteral("转到行"));
+        EXPECT_EQ(title, QStringLiteral("转到指定行"));
         EXPECT_EQ(label, QStringLiteral("行号(&L)："));
         EXPECT_EQ(offered, row.caretLine + 1);
         EXPECT_EQ(last, 101) << "the empty line after the last line end is a line too";
