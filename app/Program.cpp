@@ -12,11 +12,12 @@ Program::Program(PlatformServices& platform)
     , m_diskWatch(platform, m_document, m_recovery)
     , m_fileCommands(platform, m_document, m_recovery, m_diskWatch)
     , m_editCommands(platform)
+    , m_findCommands(platform)
     , m_appearance(platform)
     , m_buttonBar(platform)
     , m_association(platform, m_document)
     , m_helpCommands(platform)
-    , m_commands({platform.gui, m_fileCommands, m_editCommands, m_appearance, m_buttonBar, m_association,
+    , m_commands({platform.gui, m_fileCommands, m_editCommands, m_findCommands, m_appearance, m_buttonBar, m_association,
                   m_helpCommands})
 {
     m_platform.gui.setEventHandler(this);
@@ -76,6 +77,7 @@ void Program::onEditTextChanged()
     m_platform.gui.touchEditBox();
     m_fileCommands.onTextChanged();
     m_recovery.onTextChanged();
+    m_findCommands.onTextChanged();
 }
 
 void Program::onFileDropped(const QString& path)
@@ -86,6 +88,16 @@ void Program::onFileDropped(const QString& path)
 void Program::onEditContextMenu(QPoint at)
 {
     EditContextMenu::show(m_platform.gui, m_document, at);
+}
+
+void Program::onFindRequested(const FindRequest& request)
+{
+    m_findCommands.onFindRequested(request);
+}
+
+bool Program::onFindDialogEscape()
+{
+    return m_findCommands.onEscape();
 }
 
 void Program::onButtonClicked(const QString& button)
@@ -106,4 +118,6 @@ void Program::onTimerTick(const QString& timer)
         m_recovery.onTimerTick();
     else if (timer == Form::监视时钟)
         m_diskWatch.onTimerTick();
+    else if (timer == Form::查找时钟)
+        m_findCommands.onTimerTick();
 }

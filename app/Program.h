@@ -6,6 +6,7 @@
 #include "document/Recovery.h"
 #include "editing/Appearance.h"
 #include "editing/EditCommands.h"
+#include "editing/FindCommands.h"
 #include "output/HelpCommands.h"
 #include "platform/GuiEvents.h"
 #include "platform/PlatformServices.h"
@@ -32,6 +33,8 @@ public:
     void onEditTextChanged() override;
     void onFileDropped(const QString& path) override;
     void onEditContextMenu(QPoint at) override;
+    void onFindRequested(const FindRequest& request) override;
+    bool onFindDialogEscape() override;
     void onButtonClicked(const QString& button) override;
     void onMenuItemChosen(const QString& caption) override;
     void onTimerTick(const QString& timer) override;
@@ -43,6 +46,7 @@ private:
     DiskWatch m_diskWatch;
     FileCommands m_fileCommands;
     EditCommands m_editCommands;
+    FindCommands m_findCommands;
     Appearance m_appearance;
     ButtonBar m_buttonBar;
     FileAssociation m_association;

@@ -26,6 +26,8 @@ inline const QString 时钟2 = QStringLiteral("时钟2");
 inline const QString 恢复时钟 = QStringLiteral("恢复时钟");
 // Another of its own: it looks at the document's file once another program's writes to it pause.
 inline const QString 监视时钟 = QStringLiteral("监视时钟");
+// And one that runs a long search in slices, so that the window stays live while it goes on.
+inline const QString 查找时钟 = QStringLiteral("查找时钟");
 inline const QString 打印机1 = QStringLiteral("打印机1");
 inline const QString 超级菜单1 = QStringLiteral("超级菜单1");
 } // namespace Form

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FindRequest.h"
+
 #include <QPoint>
 #include <QString>
 #include <Qt>
@@ -26,6 +28,10 @@ public:
     virtual void onFileDropped(const QString& path) = 0;
     // The user asked for the edit box's menu, with the right button or the menu key, at a point on screen.
     virtual void onEditContextMenu(QPoint at) = 0;
+    // A button of the find dialog, or Enter or Shift+Enter in it.
+    virtual void onFindRequested(const FindRequest& request) = 0;
+    // Esc in the find dialog. True when it stopped a search under way: the dialog then stays open.
+    virtual bool onFindDialogEscape() = 0;
     virtual void onButtonClicked(const QString& button) = 0;
     virtual void onMenuItemChosen(const QString& caption) = 0;
     virtual void onTimerTick(const QString& timer) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/EditorPlace.h"
+#include "platform/FindRequest.h"
 #include "platform/FontSpec.h"
 #include "platform/GuiTypes.h"
 #include "platform/MessageBox.h"
@@ -11,6 +12,7 @@
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class GuiEvents;
 
@@ -47,6 +49,13 @@ public:
     // Its length in bytes, without touching the text.
     virtual qsizetype editorTextSize() const = 0;
     virtual void replaceSelection(const QString& text) = 0;
+    // The selection in bytes of editorText(), its start first whichever way it was made.
+    virtual TextRange editorSelection() const = 0;
+    // Selects a stretch of the text and scrolls it into view.
+    virtual void selectEditorRange(TextRange range) = 0;
+    // Puts each edit's text in place of its range, the ranges in order and apart, as one step to undo.
+    // The caret stays on its line, and the view where it was.
+    virtual void replaceEditorRanges(const std::vector<TextEdit>& edits) = 0;
     virtual bool isEditorModified() const = 0;
     virtual void setEditorUnmodified() = 0;
     // Marks the text modified although nothing was typed, such as text that is not what its file
@@ -77,6 +86,10 @@ public:
     virtual std::optional<Colour> runColourPicker() = 0;
     // 转到指定行: a line number from 1 to lastLine, the given one offered first; nothing when cancelled.
     virtual std::optional<qsizetype> runGoToLineDialog(qsizetype line, qsizetype lastLine) = 0;
+    // The modeless find dialog, opened or brought forward on 查找 or 替换; a text given goes in its search field.
+    virtual void showFindDialog(FindMode mode, const QString& searchText) = 0;
+    // The find dialog's line that says what a search found, or how far it has got.
+    virtual void setFindStatus(const QString& text) = 0;
     virtual MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) = 0;
     // A note that does not wait for the user: the program goes on while it is shown.
     virtual void showNote(const QString& text, const QString& title) = 0;

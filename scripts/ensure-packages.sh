@@ -20,6 +20,8 @@ run_packages=(
   librsvg2-bin icoutils
   # A Song-style CJK font for 宋体.
   fonts-noto-cjk
+  # PCRE2, the regular expressions of the find dialog.
+  libpcre2-dev
 )
 test_packages=(
   # Unit tests, and ccache so that a re-run rebuilds only what changed.

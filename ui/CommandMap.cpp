@@ -3,6 +3,7 @@
 #include "document/FileCommands.h"
 #include "editing/Appearance.h"
 #include "editing/EditCommands.h"
+#include "editing/FindCommands.h"
 #include "output/HelpCommands.h"
 #include "platform/FormNames.h"
 #include "platform/PopupAtMouse.h"
@@ -89,6 +90,8 @@ const std::vector<Binding>& CommandMap::bindings()
         {T::Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier), [](H& h) { h.files.SaveDocumentAs(); }},
         {T::Key(Qt::Key_P, Qt::ControlModifier), [](H& h) { h.gui.printEditorText(); }},
         {T::Key(Qt::Key_G, Qt::ControlModifier), [](H& h) { h.edit.goToLine(); }},
+        {T::Key(Qt::Key_F, Qt::ControlModifier), [](H& h) { h.find.showFind(FindMode::Find); }},
+        {T::Key(Qt::Key_H, Qt::ControlModifier), [](H& h) { h.find.showFind(FindMode::Replace); }},
         // Plus is the keypad's; on the main keys it is Shift and the equals key, which Ctrl+= stands for.
         {T::Key(Qt::Key_Equal, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::In); }},
         {T::Key(Qt::Key_Plus, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::In); }},

@@ -9,6 +9,7 @@ class ButtonBar;
 class EditCommands;
 class FileAssociation;
 class FileCommands;
+class FindCommands;
 class GuiRuntime;
 class HelpCommands;
 
@@ -17,6 +18,7 @@ struct CommandHandlers {
     GuiRuntime& gui;
     FileCommands& files;
     EditCommands& edit;
+    FindCommands& find;
     Appearance& appearance;
     ButtonBar& bar;
     FileAssociation& association;

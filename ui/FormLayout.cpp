@@ -24,7 +24,7 @@ const WindowForm& mainWindow()
             {Form::编辑框2, ControlKind::Field, {408, 80, 24, 16}, false, {}},
             {Form::颜色选择器1, ControlKind::ColourPicker, {89, 3, 16, 16}, false, {}},
         },
-        {Form::时钟1, Form::时钟2, Form::恢复时钟, Form::监视时钟},
+        {Form::时钟1, Form::时钟2, Form::恢复时钟, Form::监视时钟, Form::查找时钟},
         PopupMenus::all(),
     };
     return form;

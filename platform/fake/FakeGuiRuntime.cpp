@@ -93,6 +93,21 @@ void FakeGuiRuntime::select(qsizetype start, qsizetype end)
     m_selectionEnd = end;
 }
 
+void FakeGuiRuntime::requestFind(const FindRequest& request)
+{
+    if (findDialogsShown.empty()) {
+        report(QStringLiteral("a find request with no find dialog open"));
+        return;
+    }
+    if (m_events)
+        m_events->onFindRequested(request);
+}
+
+bool FakeGuiRuntime::pressEscapeInFindDialog()
+{
+    return m_events && m_events->onFindDialogEscape();
+}
+
 void FakeGuiRuntime::clickButton(const QString& button)
 {
     if (!m_visible.value(button)) {
@@ -253,6 +268,34 @@ void FakeGuiRuntime::replaceRange(qsizetype start, qsizetype end, const QByteArr
     m_modified = true;
     if (m_events)
         m_events->onEditTextChanged();
+}
+
+TextRange FakeGuiRuntime::editorSelection() const
+{
+    return {m_selectionStart, m_selectionEnd};
+}
+
+void FakeGuiRuntime::selectEditorRange(TextRange range)
+{
+    m_selectionStart = range.start;
+    m_selectionEnd = range.end;
+}
+
+void FakeGuiRuntime::replaceEditorRanges(const std::vector<TextEdit>& edits)
+{
+    const EditorPlace place = editorPlace();
+    QByteArray replaced;
+    qsizetype copied = 0;
+    for (const TextEdit& edit : edits) {
+        replaced += QByteArrayView(m_editor).sliced(copied, edit.range.start - copied);
+        replaced += edit.text;
+        copied = edit.range.end;
+    }
+    replaced += QByteArrayView(m_editor).sliced(copied);
+    m_selectionStart = 0;
+    m_selectionEnd = m_editor.size();
+    replaceRange(0, m_editor.size(), replaced);
+    showEditorPlace({place.caretLine, 0, topLine, horizontalOffset, false});
 }
 
 bool FakeGuiRuntime::isEditorModified() const
@@ -459,6 +502,16 @@ std::optional<qsizetype> FakeGuiRuntime::runGoToLineDialog(qsizetype line, qsize
         return std::nullopt;
     }
     return answer;
+}
+
+void FakeGuiRuntime::showFindDialog(FindMode mode, const QString& searchText)
+{
+    findDialogsShown.push_back({mode, searchText});
+}
+
+void FakeGuiRuntime::setFindStatus(const QString& text)
+{
+    findStatus = text;
 }
 
 MessageBoxResult FakeGuiRuntime::messageBox(const QString& text, MessageBoxKind kind, const QString& title)

@@ -59,6 +59,13 @@ public:
     };
     std::deque<std::optional<qsizetype>> goToLineAnswers;
     std::vector<GoToLineRun> goToLineRuns;
+    struct FindDialogShown {
+        FindMode mode;
+        QString searchText;
+    };
+    std::vector<FindDialogShown> findDialogsShown;
+    // The find dialog's status line, as the program last set it.
+    QString findStatus;
     // Whether the user confirms each print dialog.
     std::deque<bool> printDialogAnswers;
     // "printed:" and the text for each text printed, "print cancelled", "preview:" and the text.
@@ -102,6 +109,9 @@ public:
     // Only a button the user can see can be clicked, and only an item of a popup chosen.
     void clickButton(const QString& button);
     void chooseMenuItem(const QString& caption);
+    // A button pressed in the find dialog, and Esc in it; true when the dialog stays open after Esc.
+    void requestFind(const FindRequest& request);
+    bool pressEscapeInFindDialog();
     // A file dragged from a file manager and dropped on the window.
     void dropFile(const QString& path);
     // The right button in the edit box, at a point on screen.
@@ -138,6 +148,9 @@ public:
     QByteArrayView editorText() override;
     qsizetype editorTextSize() const override;
     void replaceSelection(const QString& text) override;
+    TextRange editorSelection() const override;
+    void selectEditorRange(TextRange range) override;
+    void replaceEditorRanges(const std::vector<TextEdit>& edits) override;
     bool isEditorModified() const override;
     void setEditorUnmodified() override;
     void markEditorModified() override;
@@ -158,6 +171,8 @@ public:
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
     std::optional<qsizetype> runGoToLineDialog(qsizetype line, qsizetype lastLine) override;
+    void showFindDialog(FindMode mode, const QString& searchText) override;
+    void setFindStatus(const QString& text) override;
     MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
     bool isDialogOpen() const override;

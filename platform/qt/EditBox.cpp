@@ -87,12 +87,15 @@ EditBox::EditBox(QWidget* parent)
     applyQFont(startFont());
     SendScintilla(SCI_INDICSETSTYLE, strikeIndicator, static_cast<long>(INDIC_STRIKE));
     SendScintilla(SCI_INDICSETUNDER, strikeIndicator, 0L);
-    connect(this, &QsciScintilla::textChanged, this, [this] {
-        if (m_strikeout)
-            strikeWholeText();
-        if (m_events)
-            m_events->onEditTextChanged();
-    });
+    connect(this, &QsciScintilla::textChanged, this, &EditBox::reportTextChanged);
+}
+
+void EditBox::reportTextChanged()
+{
+    if (m_strikeout)
+        strikeWholeText();
+    if (m_events)
+        m_events->onEditTextChanged();
 }
 
 void EditBox::useDocumentWithoutStyles()
@@ -209,6 +212,44 @@ void EditBox::replaceSelectedText(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     SendScintilla(SCI_REPLACESEL, 0UL, utf8.constData());
+}
+
+TextRange EditBox::selectedRange() const
+{
+    return {SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)};
+}
+
+void EditBox::selectRange(TextRange range)
+{
+    SendScintilla(SCI_SETSEL, toWParam(range.start), static_cast<long>(range.end));
+    // The start of a long match is brought into view too, not only the caret at its end.
+    SendScintilla(SCI_SCROLLRANGE, toWParam(range.end), static_cast<long>(range.start));
+}
+
+void EditBox::replaceRanges(const std::vector<TextEdit>& edits)
+{
+    if (edits.empty())
+        return;
+    const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, toWParam(SendScintilla(SCI_GETCURRENTPOS)));
+    const long topLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    // A hundred thousand replacements would each be reported to the program, the screen reader and
+    // QScintilla's signals; the program is told once, when all are in.
+    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    qsizetype shift = 0;
+    for (const TextEdit& edit : edits) {
+        SendScintilla(SCI_SETTARGETRANGE, toWParam(edit.range.start + shift), static_cast<long>(edit.range.end + shift));
+        SendScintilla(SCI_REPLACETARGET, toWParam(edit.text.size()), edit.text.constData());
+        shift += edit.text.size() - (edit.range.end - edit.range.start);
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+    const long lastLine = SendScintilla(SCI_GETLINECOUNT) - 1;
+    SendScintilla(SCI_SETEMPTYSELECTION,
+                  toWParam(SendScintilla(SCI_POSITIONFROMLINE, toWParam(std::min(caretLine, lastLine)))));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, toWParam(topLine));
+    reportTextChanged();
 }
 
 void EditBox::applyFont(const FontSpec& spec)

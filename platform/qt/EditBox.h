@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/FindRequest.h"
 #include "platform/FontSpec.h"
 #include "platform/GuiTypes.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <vector>
 
 class GuiEvents;
 class QMimeData;
@@ -29,6 +31,12 @@ public:
     void setTextUnmodified();
     void markTextModified() { m_markedModified = true; }
     void replaceSelectedText(const QString& text);
+    // The selection in bytes, its start first.
+    TextRange selectedRange() const;
+    // Selects the range, the caret at its end, and scrolls it into view.
+    void selectRange(TextRange range);
+    // Replaces the ranges, in order and apart, as one undo step; the caret's line and the view stay.
+    void replaceRanges(const std::vector<TextEdit>& edits);
     void applyFont(const FontSpec& spec);
     void applyTextColour(const QColor& colour);
     void applyScrollBarMode(ScrollBarMode mode);
@@ -57,6 +65,7 @@ protected:
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
+    void reportTextChanged();
     void useDocumentWithoutStyles();
     void applyWrap(bool wrap);
     void allocateForLoad();

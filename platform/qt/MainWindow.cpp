@@ -3,6 +3,7 @@
 #include "platform/FormNames.h"
 #include "platform/GuiEvents.h"
 #include "platform/qt/EditBox.h"
+#include "platform/qt/FindDialog.h"
 #include "platform/qt/MenuSkin.h"
 
 #include <QCloseEvent>
@@ -112,6 +113,17 @@ void MainWindow::setEventHandler(GuiEvents* events)
 {
     m_events = events;
     m_editBox->setEventHandler(events);
+    if (m_findDialog)
+        m_findDialog->setEventHandler(events);
+}
+
+FindDialog& MainWindow::findDialog()
+{
+    if (!m_findDialog) {
+        m_findDialog = new FindDialog(this);
+        m_findDialog->setEventHandler(m_events);
+    }
+    return *m_findDialog;
 }
 
 QTimer* MainWindow::timer(const QString& name) const

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class EditBox;
+class FindDialog;
 class GuiEvents;
 class MenuSkin;
 class QAction;
@@ -25,6 +26,8 @@ public:
     // The item of any popup by its name in the popup's list, "submenu/item" for a submenu's.
     QAction* popupItem(const QString& item) const { return m_popupItems.value(item); }
     QTimer* timer(const QString& name) const;
+    // The find dialog, made the first time it is asked for.
+    FindDialog& findDialog();
     // Gives the window its form size measured over the frame, once the window manager has framed it.
     void fitOuterSize();
 
@@ -45,6 +48,7 @@ private:
     GuiEvents* m_events = nullptr;
     EditBox* m_editBox = nullptr;
     MenuSkin* m_menuSkin = nullptr;
+    FindDialog* m_findDialog = nullptr;
     QMap<Popup, QMenu*> m_popups;
     QMap<QString, QAction*> m_popupItems;
     QSize m_outerSize;

@@ -3,6 +3,7 @@
 #include "platform/FormNames.h"
 #include "platform/qt/CommonDialog.h"
 #include "platform/qt/EditBox.h"
+#include "platform/qt/FindDialog.h"
 #include "platform/qt/GoToLineDialog.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/MessageBoxes.h"
@@ -130,6 +131,21 @@ qsizetype QtGuiRuntime::editorTextSize() const
 void QtGuiRuntime::replaceSelection(const QString& text)
 {
     m_window->editBox()->replaceSelectedText(text);
+}
+
+TextRange QtGuiRuntime::editorSelection() const
+{
+    return m_window->editBox()->selectedRange();
+}
+
+void QtGuiRuntime::selectEditorRange(TextRange range)
+{
+    m_window->editBox()->selectRange(range);
+}
+
+void QtGuiRuntime::replaceEditorRanges(const std::vector<TextEdit>& edits)
+{
+    m_window->editBox()->replaceRanges(edits);
 }
 
 bool QtGuiRuntime::isEditorModified() const
@@ -300,6 +316,16 @@ std::optional<qsizetype> QtGuiRuntime::runGoToLineDialog(qsizetype line, qsizety
     return dialog.line();
 }
 
+void QtGuiRuntime::showFindDialog(FindMode mode, const QString& searchText)
+{
+    m_window->findDialog().showMode(mode, searchText);
+}
+
+void QtGuiRuntime::setFindStatus(const QString& text)
+{
+    m_window->findDialog().setStatus(text);
+}
+
 MessageBoxResult QtGuiRuntime::messageBox(const QString& text, MessageBoxKind kind, const QString& title)
 {
     return showMessageBox(m_window.get(), text, kind, title);
@@ -316,8 +342,10 @@ bool QtGuiRuntime::isDialogOpen() const
         return true;
     // A note does not hold up the program, but the user is still reading it.
     const QWidgetList windows = QApplication::topLevelWidgets();
+    // The find dialog stays open beside the text while the user works, and holds up nothing.
     return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
-        return window->isVisible() && qobject_cast<const QDialog*>(window) != nullptr;
+        return window->isVisible() && qobject_cast<const QDialog*>(window) != nullptr &&
+               qobject_cast<const FindDialog*>(window) == nullptr;
     });
 }
 

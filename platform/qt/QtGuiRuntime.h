@@ -37,6 +37,9 @@ public:
     QByteArrayView editorText() override;
     qsizetype editorTextSize() const override;
     void replaceSelection(const QString& text) override;
+    TextRange editorSelection() const override;
+    void selectEditorRange(TextRange range) override;
+    void replaceEditorRanges(const std::vector<TextEdit>& edits) override;
     bool isEditorModified() const override;
     void setEditorUnmodified() override;
     void markEditorModified() override;
@@ -57,6 +60,8 @@ public:
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
     std::optional<qsizetype> runGoToLineDialog(qsizetype line, qsizetype lastLine) override;
+    void showFindDialog(FindMode mode, const QString& searchText) override;
+    void setFindStatus(const QString& text) override;
     MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
     bool isDialogOpen() const override;

@@ -62,6 +62,8 @@ std::map<std::string, std::string> screen(ProgramOnFakes& app)
     parts.insert(parts.end(), app.gui.colourPickerRuns, QStringLiteral("colour picker"));
     for (const FakeGuiRuntime::GoToLineRun& run : app.gui.goToLineRuns)
         parts.push_back(QStringLiteral("转到行 %1 of %2").arg(run.line).arg(run.lastLine));
+    for (const FakeGuiRuntime::FindDialogShown& shown : app.gui.findDialogsShown)
+        parts.push_back((shown.mode == FindMode::Find ? QStringLiteral("查找 ") : QStringLiteral("替换 ")) + shown.searchText);
     seen["dialogs"] = joined(parts);
     parts.clear();
     for (const FakeGuiRuntime::PopupShown& popup : app.gui.popupsShown) {
@@ -273,6 +275,9 @@ std::vector<BindingRow> bindingRows()
         {"ctrl-minus-zoom-out", T::Key(Qt::Key_Minus, ctrl), noStep, noStep, {"zoom: -1"}},
         {"ctrl-0-zoom-reset", T::Key(Qt::Key_0, ctrl),
          [](ProgramOnFakes& app) { app.gui.pressKey(Qt::Key_Minus, Qt::ControlModifier); }, noStep, {"zoom: 0"}},
+        // The selected "乙" is what the dialog opens to find.
+        {"ctrl-f-find", T::Key(Qt::Key_F, ctrl), noStep, noStep, {"dialogs: 查找 乙"}},
+        {"ctrl-h-replace", T::Key(Qt::Key_H, ctrl), noStep, noStep, {"dialogs: 替换 乙"}},
     };
 }
 

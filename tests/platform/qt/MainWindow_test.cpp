@@ -104,6 +104,8 @@ public:
     void onEditTextChanged() override {}
     void onFileDropped(const QString&) override {}
     void onEditContextMenu(QPoint) override {}
+    void onFindRequested(const FindRequest&) override {}
+    bool onFindDialogEscape() override { return false; }
     void onButtonClicked(const QString&) override {}
     void onMenuItemChosen(const QString&) override {}
     void onTimerTick(const QString&) override {}
