@@ -55,7 +55,8 @@ void Utf8Codec::encode(QByteArrayView utf8, const PieceSink& sink)
     const uchar* const end = begin + utf8.size();
     const uchar* stretch = begin;
     // Every raw byte's character starts with F4, which text outside the last plane never holds.
-    for (const uchar* p = begin; (p = static_cast<const uchar*>(std::memchr(p, 0xF4, end - p))) != nullptr;) {
+    // An empty text has no bytes, and memchr may not be handed its null pointer.
+    for (const uchar* p = begin; p < end && (p = static_cast<const uchar*>(std::memchr(p, 0xF4, end - p))) != nullptr;) {
         if (!RawByte::startsAt(p, end)) {
             ++p;
             continue;

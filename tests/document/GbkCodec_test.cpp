@@ -384,3 +384,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, GbkCodecShortTexts,
                          rowName<ShortTextRow>);
 
 } // namespace
+
+// An empty text is an empty file, or the encoding's byte-order mark alone; no encoder may touch the
+// missing bytes (the fuzzer's first input once passed memchr a null pointer here).
+TEST(GbkCodecEmptyText, SavesAsNothingButItsMark)
+{
+    const std::pair<TextEncoding, QByteArray> rows[]{{TextEncoding::GBK, {}}, {TextEncoding::UTF8, {}},
+        {TextEncoding::UTF8WithBom, hex("efbbbf")}, {TextEncoding::UTF16LE, {}}, {TextEncoding::UTF16BE, {}},
+        {TextEncoding::UTF16LEWithBom, hex("fffe")}, {TextEncoding::UTF16BEWithBom, hex("feff")},
+        {TextEncoding::Big5, {}}};
+    for (const auto& [encoding, file] : rows) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        EXPECT_EQ(GbkCodec::encode(QByteArrayView(), encoding).toHex(' '), file.toHex(' '));
+    }
+}
