@@ -77,6 +77,10 @@ EditBox::EditBox(QWidget* parent)
     setPaper(Qt::white);
     setColor(Qt::black);
     setCaretLineVisible(false);
+    // QScintilla shows annotations from the start. None are ever made, but while they may be shown every
+    // change lays out its whole line again at once to measure them: 100 µs a replacement at 50 MB, and
+    // far more on a long line.
+    setAnnotationDisplay(AnnotationHidden);
     setEolVisibility(false);
     // Pasted text goes in as it is: its line ends are part of the bytes that will be saved.
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 0UL);
