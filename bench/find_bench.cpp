@@ -1,0 +1,284 @@
+// The find dialog's work on large texts in the real program and edit box, each against Scintilla's own
+// search over the same text in the same run (the plain-text search Geany uses): find next from the top to
+// a match near the end of 50 MB, counting a common character, replacing 100,000 matches (and undoing that),
+// and a regular expression that removes the blank lines of a 10 MB novel. For each it gives the longest
+// time the event loop was held, and for replace all the peak memory against that of the opened text.
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "app/Program.h"
+#include "bench/support/BenchSupport.h"
+#include "document/GbkCodec.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/FindDialog.h"
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/QtGuiRuntime.h"
+#include "platform/qt/QtSystemServices.h"
+#include "tests/support/GbkText.h"
+#include "ui/FormLayout.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr qsizetype largeSize = 50'000'000;
+constexpr int runs = 3;
+constexpr qsizetype replaceMatches = 100'000;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A figure of /proc/self/status, in MiB.
+double statusMiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').constFirst().toDouble() / 1024;
+    }
+    return 0;
+}
+
+// The peak so far is forgotten: the kernel takes it as the resident size from now on.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct ProgramWithText {
+    QtSystemServices system;
+    QtGuiRuntime gui{FormLayout::mainWindow()};
+    PlatformServices platform{gui, system};
+    Program program{platform};
+
+    explicit ProgramWithText(const QByteArray& utf8)
+    {
+        gui.window().show();
+        gui.beginEditorLoad(utf8.size());
+        gui.appendEditorText(utf8);
+        gui.endEditorLoad();
+        QApplication::processEvents();
+    }
+
+    EditBox& box() { return *gui.window().editBox(); }
+    QString status() { return gui.window().findDialog().findChild<QLabel*>(QStringLiteral("查找结果"))->text(); }
+};
+
+// What one request cost: until the dialog shows its outcome, and the longest the event loop was held.
+struct Outcome {
+    double total = 0;
+    double longestHold = 0;
+    QString status;
+};
+
+Outcome ask(ProgramWithText& app, const FindRequest& request)
+{
+    Outcome outcome;
+    const auto start = Clock::now();
+    app.program.onFindRequested(request);
+    outcome.longestHold = millisecondsSince(start);
+    while (app.status().startsWith(QStringLiteral("正在查找"))) {
+        const auto slice = Clock::now();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        outcome.longestHold = std::max(outcome.longestHold, millisecondsSince(slice));
+    }
+    outcome.total = millisecondsSince(start);
+    outcome.status = app.status();
+    return outcome;
+}
+
+FindRequest request(FindAction action, const QString& text, const QString& replacement = {}, bool regex = false)
+{
+    FindRequest asked;
+    asked.action = action;
+    asked.query.text = text;
+    asked.query.regularExpression = regex;
+    asked.replacement = replacement;
+    return asked;
+}
+
+// Scintilla's own search: every match of utf8 from the start, or only the first; its count.
+long scintillaSearch(EditBox& box, const QByteArray& utf8, bool firstOnly)
+{
+    long found = 0;
+    long from = 0;
+    const long end = box.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    box.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, 0UL);
+    for (;;) {
+        box.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), end);
+        const long at = box.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, static_cast<unsigned long>(utf8.size()),
+                                          utf8.constData());
+        if (at < 0)
+            return found;
+        ++found;
+        if (firstOnly)
+            return found;
+        from = box.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
+    }
+}
+
+// Scintilla's own replace all, as an editor built on it does it: search, replace the target, go on.
+long scintillaReplaceAll(EditBox& box, const QByteArray& utf8, const QByteArray& replacement)
+{
+    long replaced = 0;
+    long from = 0;
+    box.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, 0UL);
+    box.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    for (;;) {
+        box.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from),
+                          box.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        if (box.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, static_cast<unsigned long>(utf8.size()),
+                              utf8.constData()) < 0)
+            break;
+        box.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
+                          replacement.constData());
+        from = box.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
+        ++replaced;
+    }
+    box.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    return replaced;
+}
+
+double medianOf(std::vector<double> values)
+{
+    return median(std::move(values));
+}
+
+void printRow(const char* what, double ours, double baseline, double hold, double limit, const QString& status)
+{
+    std::printf("%-44s %9.1f %9.1f %6.2fx %9.1f  at most %5.0f ms: %-6s %s\n", what, ours, baseline, ours / baseline,
+                hold, limit, ours <= limit && hold <= 100 ? "met" : "MISSED", qPrintable(status));
+}
+
+// The 50 MB text, with a marker at every twelfth line or so to make 100,000 matches, and one near its end.
+QByteArray largeText()
+{
+    const QByteArray text = GbkCodec::decode(makeGbkText(largeSize), TextEncoding::GBK);
+    const QList<QByteArray> lines = text.split('\n');
+    const qsizetype every = std::max<qsizetype>(1, lines.size() / replaceMatches);
+    QByteArray marked;
+    marked.reserve(text.size() + replaceMatches * 16);
+    qsizetype markers = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i % every == 0 && markers < replaceMatches) {
+            marked += "【标记】";
+            ++markers;
+        }
+        if (i == lines.size() * 99 / 100)
+            marked += "终点在此";
+        marked += lines[i];
+        if (i + 1 < lines.size())
+            marked += '\n';
+    }
+    return marked;
+}
+
+// A 10 MB novel with a blank line, some with spaces, after each paragraph, as downloaded novels have.
+QByteArray novelWithBlankLines()
+{
+    const QByteArray novel = GbkCodec::decode(makeNovel(14'000), TextEncoding::GBK);
+    QByteArray spaced;
+    int paragraph = 0;
+    for (const QByteArray& line : novel.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        spaced += line + '\n';
+        spaced += (++paragraph % 3 == 0) ? QByteArrayLiteral("  \r\n") : QByteArrayLiteral("\r\n");
+    }
+    return spaced;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    preferOffscreen();
+    QApplication application(argc, argv);
+    const QByteArray large = largeText();
+    const QByteArray novel = novelWithBlankLines();
+    std::printf("find_bench: medians of %d runs, milliseconds; text of %.1f MB UTF-8 (50 MB GBK), novel of %.1f MB\n",
+                runs, double(large.size()) / 1e6, double(novel.size()) / 1e6);
+    std::printf("%-44s %9s %9s %7s %9s\n", "", "ours", "Scintilla", "ratio", "held");
+
+    std::vector<double> find, findBase, findHold, count, countBase, countHold;
+    std::vector<double> replace, replaceBase, replaceHold, undo, peakRatio, blank, blankBase, blankHold;
+    QString findStatus, countStatus, replaceStatus, blankStatus;
+    for (int run = 0; run < runs; ++run) {
+        {
+            ProgramWithText app(large);
+            const double resident = statusMiB("VmRSS:");
+            app.gui.showFindDialog(FindMode::Replace, {});
+            app.gui.selectEditorRange({0, 0});
+            Outcome outcome = ask(app, request(FindAction::FindNext, QStringLiteral("终点在此")));
+            find.push_back(outcome.total);
+            findHold.push_back(outcome.longestHold);
+            findStatus = app.gui.editorSelection().start > large.size() / 2 ? QStringLiteral("found") : outcome.status;
+            auto start = Clock::now();
+            scintillaSearch(app.box(), QByteArrayLiteral("终点在此"), true);
+            findBase.push_back(millisecondsSince(start));
+
+            outcome = ask(app, request(FindAction::Count, QStringLiteral("，")));
+            count.push_back(outcome.total);
+            countHold.push_back(outcome.longestHold);
+            countStatus = outcome.status;
+            start = Clock::now();
+            scintillaSearch(app.box(), QByteArrayLiteral("，"), false);
+            countBase.push_back(millisecondsSince(start));
+
+            resetPeakMemory();
+            outcome = ask(app, request(FindAction::ReplaceAll, QStringLiteral("【标记】"), QStringLiteral("【记号】")));
+            peakRatio.push_back(statusMiB("VmHWM:") / resident);
+            replace.push_back(outcome.total);
+            replaceHold.push_back(outcome.longestHold);
+            replaceStatus = outcome.status;
+            start = Clock::now();
+            app.gui.runEditCommand(EditCommand::Undo);
+            undo.push_back(millisecondsSince(start));
+        }
+        {
+            ProgramWithText app(large);
+            const auto start = Clock::now();
+            scintillaReplaceAll(app.box(), QByteArrayLiteral("【标记】"), QByteArrayLiteral("【记号】"));
+            replaceBase.push_back(millisecondsSince(start));
+        }
+        {
+            ProgramWithText app(novel);
+            app.gui.showFindDialog(FindMode::Replace, {});
+            const Outcome outcome = ask(app, request(FindAction::ReplaceAll, QStringLiteral("^\\s*$\\R"), {}, true));
+            blank.push_back(outcome.total);
+            blankHold.push_back(outcome.longestHold);
+            blankStatus = outcome.status;
+        }
+        {
+            ProgramWithText app(novel);
+            const auto start = Clock::now();
+            scintillaReplaceAll(app.box(), QByteArrayLiteral("\n\r\n"), QByteArrayLiteral("\n"));
+            blankBase.push_back(millisecondsSince(start));
+        }
+    }
+    printRow("find next to a match near the end of 50 MB", medianOf(find), medianOf(findBase), medianOf(findHold), 50,
+             findStatus);
+    printRow("count a common character (，) in 50 MB", medianOf(count), medianOf(countBase), medianOf(countHold), 300,
+             countStatus);
+    printRow("replace all, 100,000 matches in 50 MB", medianOf(replace), medianOf(replaceBase), medianOf(replaceHold),
+             1000, replaceStatus);
+    printRow("regex ^\\s*$\\R, 10 MB novel (base: plain)", medianOf(blank), medianOf(blankBase), medianOf(blankHold),
+             1000, blankStatus);
+    std::printf("%-44s %9.1f\n", "undo of that replace all", medianOf(undo));
+    const double peak = medianOf(peakRatio);
+    std::printf("%-44s %9.2fx  at most 1.50x: %s\n", "peak memory in replace all / text open", peak,
+                peak <= 1.5 ? "met" : "MISSED");
+    return 0;
+}
