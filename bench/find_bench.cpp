@@ -89,7 +89,7 @@ Outcome ask(ProgramWithText& app, const FindRequest& request)
     const auto start = Clock::now();
     app.program.onFindRequested(request);
     outcome.longestHold = millisecondsSince(start);
-    while (app.status().startsWith(QStringLiteral("正在查找"))) {
+    while (app.status().startsWith(QStringLiteral("正在"))) {
         const auto slice = Clock::now();
         QApplication::processEvents(QEventLoop::AllEvents);
         outcome.longestHold = std::max(outcome.longestHold, millisecondsSince(slice));

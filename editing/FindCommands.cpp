@@ -12,6 +12,8 @@ namespace {
 constexpr qsizetype sliceBytes = qsizetype(1) << 20;
 // Well under the tenth of a second after which a window feels stuck.
 constexpr qint64 shareMilliseconds = 40;
+// Replacing this many matches takes a share of time of its own, so it waits for the next slice.
+constexpr qsizetype manyReplacements = 10'000;
 // A selection longer than this, or over more than one line, is not what the user wants to find.
 constexpr qsizetype longestSelectionToFind = 256;
 
@@ -71,6 +73,8 @@ struct FindCommands::Run {
     qsizetype count = 0;
     QByteArray literalReplacement;
     std::vector<TextEdit> edits;
+    // All matches are found, and the replacements wait for a slice of their own.
+    bool replacing = false;
 };
 
 FindCommands::FindCommands(PlatformServices& platform)
@@ -116,7 +120,7 @@ bool FindCommands::onEscape()
 
 void FindCommands::onTimerTick()
 {
-    if (m_run && advance())
+    if (m_run && (m_run->replacing || advance()))
         finish();
     else if (m_run)
         reportProgress();
@@ -283,7 +287,7 @@ bool FindCommands::advanceBackward(QByteArrayView text)
 void FindCommands::finish()
 {
     GuiRuntime& gui = m_platform.gui;
-    const std::unique_ptr<Run> run = std::move(m_run);
+    std::unique_ptr<Run> run = std::move(m_run);
     gui.stopTimer(Form::查找时钟);
     const SearchQuery& query = run->request.query;
     if (run->search.hasGivenUp()) {
@@ -295,6 +299,11 @@ void FindCommands::finish()
             gui.setFindStatus(notFound(query));
         } else if (run->request.action == FindAction::Count) {
             gui.setFindStatus(QStringLiteral("找到 %1 处").arg(run->count));
+        } else if (!run->replacing && qsizetype(run->edits.size()) >= manyReplacements) {
+            run->replacing = true;
+            m_run = std::move(run);
+            gui.setFindStatus(QStringLiteral("正在替换…"));
+            gui.startSingleShotTimer(Form::查找时钟, 0);
         } else {
             gui.replaceEditorRanges(run->edits);
             gui.setFindStatus(QStringLiteral("已替换 %1 处").arg(run->edits.size()));

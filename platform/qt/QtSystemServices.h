@@ -42,4 +42,7 @@ private:
     // inotify, made when a file is first watched.
     std::unique_ptr<QFileSystemWatcher> m_watcher;
     std::function<void()> m_watchedFileChanged;
+    // The local time's offset from UTC, and when it was last read from the time zone.
+    mutable int m_utcOffsetSeconds = 0;
+    mutable QDateTime m_utcOffsetTakenAt;
 };
