@@ -13,6 +13,7 @@
 // Besides wall time, each figure is also taken in the processor time of the GUI thread. On a busy machine
 // the wall time includes waiting for a processor; the thread's own time shows what the work itself costs.
 #include "bench/support/BenchSupport.h"
+#include "bench/support/DocumentWindow.h"
 #include "document/Document.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
@@ -132,7 +133,7 @@ struct RunFigures {
 };
 
 // The program's window and services, with a file opened the way the program opens one.
-struct OpenFile {
+struct OpenFile : DocumentWindow {
     explicit OpenFile(const QString& path)
     {
         // As in the program: the window shows first, then the file fills it.
@@ -150,12 +151,6 @@ struct OpenFile {
         load = loadStart.until(Stamp());
     }
 
-    QtSystemServices system;
-    QtGuiRuntime gui{FormLayout::mainWindow()};
-    PlatformServices platform{gui, system};
-    Document document{platform};
-    MainWindow& window = gui.window();
-    EditBox& box = *window.editBox();
     Cost load;
 };
 

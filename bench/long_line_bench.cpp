@@ -5,6 +5,7 @@
 // processor time), medians and 99th percentiles. Each file is opened the way the program opens one.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "bench/support/BenchSupport.h"
+#include "bench/support/DocumentWindow.h"
 #include "document/Document.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
@@ -56,7 +57,7 @@ double cpuUntilQuiet()
     std::exit(1);
 }
 
-struct OpenFile {
+struct OpenFile : DocumentWindow {
     explicit OpenFile(const QString& path, ScrollBarMode mode)
     {
         window.show();
@@ -72,13 +73,6 @@ struct OpenFile {
         box.setFocus();
         cpuUntilQuiet();
     }
-
-    QtSystemServices system;
-    QtGuiRuntime gui{FormLayout::mainWindow()};
-    PlatformServices platform{gui, system};
-    Document document{platform};
-    MainWindow& window = gui.window();
-    EditBox& box = *window.editBox();
 };
 
 struct Samples {
