@@ -72,6 +72,11 @@ bool Program::onEditKeyChord(Qt::Key key, Qt::KeyboardModifiers modifiers)
     return m_commands.run(Trigger::Key(key, modifiers));
 }
 
+bool Program::onEditWheelNotch(WheelTurn turn, Qt::KeyboardModifiers modifiers)
+{
+    return m_commands.run(Trigger::Wheel(turn, modifiers));
+}
+
 void Program::onEditTextChanged()
 {
     m_platform.gui.touchEditBox();

@@ -30,6 +30,7 @@ public:
     void onMainWindowDeactivated() override;
     void OnEditKeyDown(Qt::Key key) override;
     bool onEditKeyChord(Qt::Key key, Qt::KeyboardModifiers modifiers) override;
+    bool onEditWheelNotch(WheelTurn turn, Qt::KeyboardModifiers modifiers) override;
     void onEditTextChanged() override;
     void onFileDropped(const QString& path) override;
     void onEditContextMenu(QPoint at) override;

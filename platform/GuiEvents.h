@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FindRequest.h"
+#include "platform/GuiTypes.h"
 
 #include <QPoint>
 #include <QString>
@@ -23,6 +24,9 @@ public:
     // A key pressed with Ctrl in the edit box, after OnEditKeyDown, with the modifiers held. True when a
     // command is bound to it: the edit box then does not act on the key itself.
     virtual bool onEditKeyChord(Qt::Key key, Qt::KeyboardModifiers modifiers) = 0;
+    // A whole notch of the wheel over the edit box with Ctrl held, with the modifiers held. True when a
+    // command is bound to it: the edit box then does not scroll or zoom by itself.
+    virtual bool onEditWheelNotch(WheelTurn turn, Qt::KeyboardModifiers modifiers) = 0;
     virtual void onEditTextChanged() = 0;
     // A file from another program, such as a file manager, dropped on the window; never text dropped.
     virtual void onFileDropped(const QString& path) = 0;

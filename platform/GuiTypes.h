@@ -7,6 +7,9 @@ enum class EditCommand { SelectAll, Undo, Redo, Copy, Cut, Paste, Delete };
 
 enum class FileDialogKind { Open, Save };
 
+// A notch of the mouse wheel, turned away from the user (up) or towards them (down).
+enum class WheelTurn { Away, Towards };
+
 // The text drawn a step larger or smaller, or at the size of the font chosen.
 enum class Zoom { In, Out, Reset };
 

@@ -97,6 +97,8 @@ const std::vector<Binding>& CommandMap::bindings()
         {T::Key(Qt::Key_Plus, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::In); }},
         {T::Key(Qt::Key_Minus, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::Out); }},
         {T::Key(Qt::Key_0, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::Reset); }},
+        {T::Wheel(WheelTurn::Away, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::In); }},
+        {T::Wheel(WheelTurn::Towards, Qt::ControlModifier), [](H& h) { h.gui.zoomEditor(Zoom::Out); }},
     };
     return table;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GuiTypes.h"
+
 #include <QString>
 #include <Qt>
 #include <vector>
@@ -25,18 +27,24 @@ struct CommandHandlers {
     HelpCommands& help;
 };
 
-// What starts a command: a key typed in the edit box, a bar button, or a popup item by its caption.
-// A key held with Ctrl names its modifiers; F1 to F6 name none, as they act whatever is held.
+// What starts a command: a key typed in the edit box, a notch of the wheel with Ctrl over it, a bar
+// button, or a popup item by its caption. A key held with Ctrl names its modifiers; F1 to F6 name none, as
+// they act whatever is held.
 struct Trigger {
-    enum class Kind { Key, Button, MenuItem };
+    enum class Kind { Key, Wheel, Button, MenuItem };
     Kind kind;
     Qt::Key key = Qt::Key_unknown;
     QString name;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    WheelTurn turn = WheelTurn::Away;
 
     static Trigger Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         return {Kind::Key, key, {}, modifiers};
+    }
+    static Trigger Wheel(WheelTurn turn, Qt::KeyboardModifiers modifiers)
+    {
+        return {Kind::Wheel, Qt::Key_unknown, {}, modifiers, turn};
     }
     static Trigger Button(const QString& button) { return {Kind::Button, Qt::Key_unknown, button}; }
     static Trigger MenuItem(const QString& caption) { return {Kind::MenuItem, Qt::Key_unknown, caption}; }

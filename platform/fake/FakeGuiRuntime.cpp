@@ -70,6 +70,12 @@ void FakeGuiRuntime::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
         m_events->onEditKeyChord(key, modifiers);
 }
 
+void FakeGuiRuntime::turnWheel(WheelTurn turn, Qt::KeyboardModifiers modifiers)
+{
+    if (m_events)
+        m_events->onEditWheelNotch(turn, modifiers);
+}
+
 void FakeGuiRuntime::dropFile(const QString& path)
 {
     if (m_events)

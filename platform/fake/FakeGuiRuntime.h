@@ -109,6 +109,8 @@ public:
     // Only a button the user can see can be clicked, and only an item of a popup chosen.
     void clickButton(const QString& button);
     void chooseMenuItem(const QString& caption);
+    // A notch of the wheel over the edit box, with the modifiers held.
+    void turnWheel(WheelTurn turn, Qt::KeyboardModifiers modifiers);
     // A button pressed in the find dialog, and Esc in it; true when the dialog stays open after Esc.
     void requestFind(const FindRequest& request);
     bool pressEscapeInFindDialog();

@@ -368,18 +368,24 @@ void EditBox::contextMenuEvent(QContextMenuEvent* event)
 
 void EditBox::wheelEvent(QWheelEvent* event)
 {
-    // QScintilla zooms with Ctrl and the wheel as well, but leaves the caret's line where the new size puts it.
-    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+    // QScintilla zooms with Ctrl and the wheel as well, but leaves the caret's line where the new size puts
+    // it; with Ctrl held, the wheel is the program's.
+    const Qt::KeyboardModifiers held = event->modifiers();
+    if (!held.testFlag(Qt::ControlModifier)) {
         QsciScintilla::wheelEvent(event);
         return;
     }
-    // A notch of a wheel is 120; a touchpad or a fine wheel sends it in smaller parts, which add up to a step.
+    // A notch of a wheel is 120; a touchpad or a fine wheel sends it in smaller parts, which add up to a notch.
     constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
-    m_zoomDelta += event->angleDelta().y();
-    for (; m_zoomDelta >= notch; m_zoomDelta -= notch)
-        zoom(Zoom::In);
-    for (; m_zoomDelta <= -notch; m_zoomDelta += notch)
-        zoom(Zoom::Out);
+    m_wheelDelta += event->angleDelta().y();
+    for (; m_wheelDelta >= notch; m_wheelDelta -= notch) {
+        if (m_events)
+            m_events->onEditWheelNotch(WheelTurn::Away, held);
+    }
+    for (; m_wheelDelta <= -notch; m_wheelDelta += notch) {
+        if (m_events)
+            m_events->onEditWheelNotch(WheelTurn::Towards, held);
+    }
     event->accept();
 }
 

@@ -84,5 +84,5 @@ private:
     bool m_firstScreenPending = false;
     qsizetype m_loadSizeHint = 0;
     // Ctrl and the wheel turned by less than a notch so far.
-    int m_zoomDelta = 0;
+    int m_wheelDelta = 0;
 };

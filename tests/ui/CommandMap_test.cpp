@@ -121,6 +121,9 @@ void run(ProgramOnFakes& app, const Trigger& trigger)
     case Trigger::Kind::Key:
         app.gui.pressKey(trigger.key, trigger.modifiers);
         break;
+    case Trigger::Kind::Wheel:
+        app.gui.turnWheel(trigger.turn, trigger.modifiers);
+        break;
     case Trigger::Kind::Button:
         app.gui.clickButton(trigger.name);
         break;
@@ -275,6 +278,8 @@ std::vector<BindingRow> bindingRows()
         {"ctrl-minus-zoom-out", T::Key(Qt::Key_Minus, ctrl), noStep, noStep, {"zoom: -1"}},
         {"ctrl-0-zoom-reset", T::Key(Qt::Key_0, ctrl),
          [](ProgramOnFakes& app) { app.gui.pressKey(Qt::Key_Minus, Qt::ControlModifier); }, noStep, {"zoom: 0"}},
+        {"ctrl-wheel-away-zoom-in", T::Wheel(WheelTurn::Away, ctrl), noStep, noStep, {"zoom: 1"}},
+        {"ctrl-wheel-towards-zoom-out", T::Wheel(WheelTurn::Towards, ctrl), noStep, noStep, {"zoom: -1"}},
         // The selected "乙" is what the dialog opens to find.
         {"ctrl-f-find", T::Key(Qt::Key_F, ctrl), noStep, noStep, {"dialogs: 查找 乙"}},
         {"ctrl-h-replace", T::Key(Qt::Key_H, ctrl), noStep, noStep, {"dialogs: 替换 乙"}},

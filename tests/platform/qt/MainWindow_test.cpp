@@ -101,6 +101,7 @@ public:
     void onMainWindowDeactivated() override {}
     void OnEditKeyDown(Qt::Key key) override { keys.push_back(key); }
     bool onEditKeyChord(Qt::Key, Qt::KeyboardModifiers) override { return false; }
+    bool onEditWheelNotch(WheelTurn, Qt::KeyboardModifiers) override { return false; }
     void onEditTextChanged() override {}
     void onFileDropped(const QString&) override {}
     void onEditContextMenu(QPoint) override {}
