@@ -67,30 +67,55 @@ PCRE2_SPTR subjectOf(QByteArrayView text)
 
 } // namespace
 
+namespace {
+
+struct Compiled {
+    pcre2_code* code = nullptr;
+    // Where the pattern went wrong, in characters, when it did not compile.
+    qsizetype errorOffset = -1;
+};
+
+Compiled compile(const QString& pattern, uint32_t options)
+{
+    const QByteArray utf8 = pattern.toUtf8();
+    pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+    // The files are Windows files, and old Mac ones still turn up: a line ends at CR LF, LF or CR.
+    pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    Compiled compiled;
+    compiled.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.constData()), size_t(utf8.size()), options, &error,
+                                  &errorOffset, context);
+    pcre2_compile_context_free(context);
+    if (compiled.code == nullptr)
+        compiled.errorOffset = QString::fromUtf8(utf8.first(qsizetype(errorOffset))).size();
+    return compiled;
+}
+
+} // namespace
+
 TextSearch::TextSearch(const SearchQuery& query)
     : m_code(std::make_unique<TextSearchCode>())
     , m_regularExpression(query.regularExpression)
 {
-    QString pattern = query.regularExpression ? query.text : literalPattern(query.text);
-    if (query.wholeWord)
-        pattern = wholeWordPattern(pattern, query.text);
-    const QByteArray utf8 = pattern.toUtf8();
+    const QString pattern = query.regularExpression ? query.text : literalPattern(query.text);
     // Unicode classes and case folding over characters, ^ and $ at every line, and an offset limit so that
     // a search of a large text can go in slices. The text is UTF-8 in the edit box, and a stray sequence,
     // should one get in, fails to match rather than stops the search.
     uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_USE_OFFSET_LIMIT;
     if (!query.matchCase)
         options |= PCRE2_CASELESS;
-    pcre2_compile_context* compileContext = pcre2_compile_context_create(nullptr);
-    // The files are Windows files, and old Mac ones still turn up: a line ends at CR LF, LF or CR.
-    pcre2_set_newline(compileContext, PCRE2_NEWLINE_ANYCRLF);
-    int error = 0;
-    PCRE2_SIZE errorOffset = 0;
-    m_code->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.constData()), size_t(utf8.size()), options, &error,
-                                 &errorOffset, compileContext);
-    pcre2_compile_context_free(compileContext);
+    const Compiled compiled = compile(query.wholeWord ? wholeWordPattern(pattern, query.text) : pattern, options);
+    m_code->code = compiled.code;
     if (m_code->code == nullptr) {
-        m_errorOffset = QString::fromUtf8(utf8.first(qsizetype(errorOffset))).size();
+        // Where the user's own expression goes wrong, not the whole-word one made around it.
+        m_errorOffset = compiled.errorOffset;
+        if (query.wholeWord) {
+            const Compiled bare = compile(pattern, options);
+            pcre2_code_free(bare.code);
+            m_errorOffset = bare.errorOffset;
+        }
+        m_errorOffset = std::clamp<qsizetype>(m_errorOffset, 0, pattern.size());
         return;
     }
     // Without the JIT compiler (a platform PCRE2 has none for) the interpreter gives the same matches.

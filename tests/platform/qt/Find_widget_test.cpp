@@ -166,6 +166,8 @@ TEST(FindDialog, FindsAndReplacesAsTheOptionsSay)
          "找不到“xD6”"},
         {"regex-hanzi-class", "|abc 中文 def", {regex(asked(next, "\\p{Han}+"))}, "abc [中文] def", ""},
         {"regex-error-said", "|abc", {regex(asked(next, "a("))}, "|abc", "正则表达式有误：第 3 个字符处"},
+        {"regex-error-said-where-the-user-wrote-it", "|abc", {wholeWord(regex(asked(next, "a(")))}, "|abc",
+         "正则表达式有误：第 3 个字符处"},
         {"count", "|的的 的", {asked(count, "的")}, "|的的 的", "找到 3 处"},
         {"count-nothing", "|abc", {asked(count, "的")}, "|abc", "找不到“的”"},
         {"replace-finds-first", "|甲乙甲", {asked(replace, "甲", "丙")}, "[甲]乙甲", ""},
