@@ -12,12 +12,14 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
+#include "platform/qt/SongTypeface.h"
 #include "tests/support/GbkText.h"
 #include "ui/FormLayout.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -205,7 +207,16 @@ QByteArray novelWithBlankLines()
 int main(int argc, char** argv)
 {
     preferOffscreen();
+    // The settings file and Qt's runtime files go to a throw-away folder, so a run leaves the user's own alone.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(folder.path()));
     QApplication application(argc, argv);
+    // As the program does; without it every hanzi is measured from a fallback font, far more slowly.
+    mapSongTypeface();
     const QByteArray large = largeText();
     const QByteArray novel = novelWithBlankLines();
     std::printf("find_bench: medians of %d runs, milliseconds; text of %.1f MB UTF-8 (50 MB GBK), novel of %.1f MB\n",

@@ -12,8 +12,6 @@ namespace {
 constexpr qsizetype sliceBytes = qsizetype(1) << 20;
 // Well under the tenth of a second after which a window feels stuck.
 constexpr qint64 shareMilliseconds = 40;
-// Replacing this many matches takes a share of time of its own, so it waits for the next slice.
-constexpr qsizetype manyReplacements = 10'000;
 // A selection longer than this, or over more than one line, is not what the user wants to find.
 constexpr qsizetype longestSelectionToFind = 256;
 
@@ -73,7 +71,7 @@ struct FindCommands::Run {
     qsizetype count = 0;
     QByteArray literalReplacement;
     std::vector<TextEdit> edits;
-    // All matches are found, and the replacements wait for a slice of their own.
+    // All matches are found, and the edit box is putting the replacements in.
     bool replacing = false;
 };
 
@@ -113,6 +111,8 @@ bool FindCommands::onEscape()
 {
     if (!m_run)
         return false;
+    if (m_run->replacing)
+        m_platform.gui.abandonEditorReplacing();
     stop();
     m_platform.gui.setFindStatus(QStringLiteral("已取消"));
     return true;
@@ -120,19 +120,34 @@ bool FindCommands::onEscape()
 
 void FindCommands::onTimerTick()
 {
-    if (m_run && (m_run->replacing || advance()))
+    if (!m_run)
+        return;
+    if (m_run->replacing) {
+        // Once all are in, the edit box reports the change, which ends the run.
+        if (!m_platform.gui.continueEditorReplacing())
+            reportProgress();
+        return;
+    }
+    if (advance())
         finish();
-    else if (m_run)
+    else
         reportProgress();
 }
 
 void FindCommands::onTextChanged()
 {
-    // Whatever a search found so far has moved with the user's edit, so it ends here.
-    if (m_run) {
+    if (!m_run)
+        return;
+    // The replacements are all in: at the end of a share, or because something else wanted the text.
+    if (m_run->replacing) {
+        const qsizetype replaced = m_run->count;
         stop();
-        m_platform.gui.setFindStatus(QStringLiteral("已取消"));
+        m_platform.gui.setFindStatus(QStringLiteral("已替换 %1 处").arg(replaced));
+        return;
     }
+    // Whatever a search found so far has moved with the user's edit, so it ends here.
+    stop();
+    m_platform.gui.setFindStatus(QStringLiteral("已取消"));
 }
 
 void FindCommands::stop()
@@ -299,14 +314,17 @@ void FindCommands::finish()
             gui.setFindStatus(notFound(query));
         } else if (run->request.action == FindAction::Count) {
             gui.setFindStatus(QStringLiteral("找到 %1 处").arg(run->count));
-        } else if (!run->replacing && qsizetype(run->edits.size()) >= manyReplacements) {
+        } else if (run->edits.empty()) {
+            // Every replacement failed, such as one naming a group the expression does not have.
+            gui.setFindStatus(QStringLiteral("已替换 0 处"));
+        } else {
+            // A replacement that could not be made leaves its match out of the count.
+            run->count = qsizetype(run->edits.size());
             run->replacing = true;
             m_run = std::move(run);
-            gui.setFindStatus(QStringLiteral("正在替换…"));
-            gui.startSingleShotTimer(Form::查找时钟, 0);
-        } else {
-            gui.replaceEditorRanges(run->edits);
-            gui.setFindStatus(QStringLiteral("已替换 %1 处").arg(run->edits.size()));
+            // All in at once: the edit box's report of the change has ended the run.
+            if (!gui.replaceEditorRanges(std::move(m_run->edits)))
+                reportProgress();
         }
         return;
     }
@@ -325,7 +343,11 @@ void FindCommands::finish()
 
 void FindCommands::reportProgress()
 {
-    const qsizetype percent = std::min<qsizetype>(99, m_run->done * 100 / m_run->total);
-    m_platform.gui.setFindStatus(QStringLiteral("正在查找… %1%（Esc 取消）").arg(percent));
+    if (m_run->replacing) {
+        m_platform.gui.setFindStatus(QStringLiteral("正在替换…（Esc 取消）"));
+    } else {
+        const qsizetype percent = std::min<qsizetype>(99, m_run->done * 100 / m_run->total);
+        m_platform.gui.setFindStatus(QStringLiteral("正在查找… %1%（Esc 取消）").arg(percent));
+    }
     m_platform.gui.startSingleShotTimer(Form::查找时钟, 0);
 }

@@ -54,8 +54,14 @@ public:
     // Selects a stretch of the text and scrolls it into view.
     virtual void selectEditorRange(TextRange range) = 0;
     // Puts each edit's text in place of its range, the ranges in order and apart, as one step to undo.
-    // The caret stays on its line, and the view where it was.
-    virtual void replaceEditorRanges(const std::vector<TextEdit>& edits) = 0;
+    // The caret stays on its line, and the view where it was. Many edits go in over several turns of the
+    // event loop: true once all are in. Until then the text takes no other change; whatever reads or
+    // changes it puts the rest in first.
+    virtual bool replaceEditorRanges(std::vector<TextEdit> edits) = 0;
+    // Puts in the next share of the edits; true once all are in.
+    virtual bool continueEditorReplacing() = 0;
+    // Takes back the edits put in so far: the text is as it was.
+    virtual void abandonEditorReplacing() = 0;
     virtual bool isEditorModified() const = 0;
     virtual void setEditorUnmodified() = 0;
     // Marks the text modified although nothing was typed, such as text that is not what its file

@@ -287,7 +287,8 @@ void FakeGuiRuntime::selectEditorRange(TextRange range)
     m_selectionEnd = range.end;
 }
 
-void FakeGuiRuntime::replaceEditorRanges(const std::vector<TextEdit>& edits)
+// All at once: the fake's text is small.
+bool FakeGuiRuntime::replaceEditorRanges(std::vector<TextEdit> edits)
 {
     const EditorPlace place = editorPlace();
     QByteArray replaced;
@@ -302,6 +303,7 @@ void FakeGuiRuntime::replaceEditorRanges(const std::vector<TextEdit>& edits)
     m_selectionEnd = m_editor.size();
     replaceRange(0, m_editor.size(), replaced);
     showEditorPlace({place.caretLine, 0, topLine, horizontalOffset, false});
+    return true;
 }
 
 bool FakeGuiRuntime::isEditorModified() const

@@ -152,7 +152,9 @@ public:
     void replaceSelection(const QString& text) override;
     TextRange editorSelection() const override;
     void selectEditorRange(TextRange range) override;
-    void replaceEditorRanges(const std::vector<TextEdit>& edits) override;
+    bool replaceEditorRanges(std::vector<TextEdit> edits) override;
+    bool continueEditorReplacing() override { return true; }
+    void abandonEditorReplacing() override {}
     bool isEditorModified() const override;
     void setEditorUnmodified() override;
     void markEditorModified() override;

@@ -230,29 +230,31 @@ void EditBox::selectRange(TextRange range)
     SendScintilla(SCI_SCROLLRANGE, toWParam(range.end), static_cast<long>(range.start));
 }
 
-void EditBox::replaceRanges(const std::vector<TextEdit>& edits)
+bool EditBox::beginReplacing(std::vector<TextEdit> edits)
 {
     if (edits.empty())
+        return true;
+    const bool done = m_replacer.begin(std::move(edits));
+    if (done)
+        reportTextChanged();
+    return done;
+}
+
+bool EditBox::continueReplacing()
+{
+    if (!m_replacer.isBusy())
+        return true;
+    const bool done = m_replacer.putInShare();
+    if (done)
+        reportTextChanged();
+    return done;
+}
+
+void EditBox::settleReplacing()
+{
+    if (!m_replacer.isBusy())
         return;
-    const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, toWParam(SendScintilla(SCI_GETCURRENTPOS)));
-    const long topLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-    // A hundred thousand replacements would each be reported to the program, the screen reader and
-    // QScintilla's signals; the program is told once, when all are in.
-    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
-    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
-    SendScintilla(SCI_BEGINUNDOACTION);
-    qsizetype shift = 0;
-    for (const TextEdit& edit : edits) {
-        SendScintilla(SCI_SETTARGETRANGE, toWParam(edit.range.start + shift), static_cast<long>(edit.range.end + shift));
-        SendScintilla(SCI_REPLACETARGET, toWParam(edit.text.size()), edit.text.constData());
-        shift += edit.text.size() - (edit.range.end - edit.range.start);
-    }
-    SendScintilla(SCI_ENDUNDOACTION);
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
-    const long lastLine = SendScintilla(SCI_GETLINECOUNT) - 1;
-    SendScintilla(SCI_SETEMPTYSELECTION,
-                  toWParam(SendScintilla(SCI_POSITIONFROMLINE, toWParam(std::min(caretLine, lastLine)))));
-    SendScintilla(SCI_SETFIRSTVISIBLELINE, toWParam(topLine));
+    m_replacer.settle();
     reportTextChanged();
 }
 
@@ -328,8 +330,11 @@ void EditBox::applyWrap(bool wrap)
     SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
 }
 
+// Whatever the user does to the text waits for a replacement under way to be all in: the replacements'
+// places were measured in the text before it.
 void EditBox::keyPressEvent(QKeyEvent* event)
 {
+    settleReplacing();
     if (m_events) {
         const auto key = static_cast<Qt::Key>(event->key());
         m_events->OnEditKeyDown(key);
@@ -358,8 +363,21 @@ QMimeData* EditBox::toMimeData(const QByteArray& text, bool rectangular) const
     return new ClipboardText(text);
 }
 
+void EditBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    settleReplacing();
+    QsciScintilla::inputMethodEvent(event);
+}
+
+void EditBox::mousePressEvent(QMouseEvent* event)
+{
+    settleReplacing();
+    QsciScintilla::mousePressEvent(event);
+}
+
 void EditBox::contextMenuEvent(QContextMenuEvent* event)
 {
+    settleReplacing();
     // The program's own menu, in Chinese, takes the place of QScintilla's English one.
     if (m_events)
         m_events->onEditContextMenu(event->globalPos());
@@ -411,6 +429,7 @@ void EditBox::reportDroppedFile(const QString& path)
 
 void EditBox::dropEvent(QDropEvent* event)
 {
+    settleReplacing();
     // A file is opened, not written into the text as its name; dragged text goes in as QScintilla puts it.
     const QString path = droppedFile(*event->mimeData());
     if (path.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/FindRequest.h"
 #include "platform/FontSpec.h"
+#include "platform/qt/RangeReplacer.h"
 #include "platform/GuiTypes.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -35,8 +36,14 @@ public:
     TextRange selectedRange() const;
     // Selects the range, the caret at its end, and scrolls it into view.
     void selectRange(TextRange range);
-    // Replaces the ranges, in order and apart, as one undo step; the caret's line and the view stay.
-    void replaceRanges(const std::vector<TextEdit>& edits);
+    // Replaces the ranges, in order and apart, as one undo step, a share of time at a time; the caret's
+    // line and the view stay. True once all are in, when the program is told of the change.
+    bool beginReplacing(std::vector<TextEdit> edits);
+    bool continueReplacing();
+    // Takes back the edits put in so far.
+    void abandonReplacing() { m_replacer.abandon(); }
+    // Puts in the edits still waiting, before anything else reads or changes the text.
+    void settleReplacing();
     void applyFont(const FontSpec& spec);
     void applyTextColour(const QColor& colour);
     void applyScrollBarMode(ScrollBarMode mode);
@@ -57,6 +64,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -76,6 +85,7 @@ private:
     void applyQFont(const QFont& font);
 
     GuiEvents* m_events = nullptr;
+    RangeReplacer m_replacer{*this};
     ScrollBarMode m_mode = ScrollBarMode::VerticalOnly;
     bool m_strikeout = false;
     bool m_markedModified = false;

@@ -100,7 +100,7 @@ void QtGuiRuntime::closeMainWindow()
 
 void QtGuiRuntime::beginEditorLoad(qsizetype utf8SizeHint)
 {
-    m_window->editBox()->beginLoad(utf8SizeHint);
+    editBox()->beginLoad(utf8SizeHint);
 }
 
 qsizetype QtGuiRuntime::editorCapacity() const
@@ -110,62 +110,79 @@ qsizetype QtGuiRuntime::editorCapacity() const
 
 void QtGuiRuntime::appendEditorText(QByteArrayView utf8)
 {
-    m_window->editBox()->appendText(utf8);
+    editBox()->appendText(utf8);
 }
 
 void QtGuiRuntime::endEditorLoad()
 {
-    m_window->editBox()->endLoad();
+    editBox()->endLoad();
 }
 
 QByteArrayView QtGuiRuntime::editorText()
 {
-    return m_window->editBox()->textView();
+    return editBox()->textView();
 }
 
 qsizetype QtGuiRuntime::editorTextSize() const
 {
-    return m_window->editBox()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    return editBox()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
 }
 
 void QtGuiRuntime::replaceSelection(const QString& text)
 {
-    m_window->editBox()->replaceSelectedText(text);
+    editBox()->replaceSelectedText(text);
 }
 
 TextRange QtGuiRuntime::editorSelection() const
 {
-    return m_window->editBox()->selectedRange();
+    return editBox()->selectedRange();
 }
 
 void QtGuiRuntime::selectEditorRange(TextRange range)
 {
-    m_window->editBox()->selectRange(range);
+    editBox()->selectRange(range);
 }
 
-void QtGuiRuntime::replaceEditorRanges(const std::vector<TextEdit>& edits)
+bool QtGuiRuntime::replaceEditorRanges(std::vector<TextEdit> edits)
 {
-    m_window->editBox()->replaceRanges(edits);
+    return editBox()->beginReplacing(std::move(edits));
+}
+
+bool QtGuiRuntime::continueEditorReplacing()
+{
+    return m_window->editBox()->continueReplacing();
+}
+
+void QtGuiRuntime::abandonEditorReplacing()
+{
+    m_window->editBox()->abandonReplacing();
+}
+
+EditBox* QtGuiRuntime::editBox() const
+{
+    EditBox* box = m_window->editBox();
+    box->settleReplacing();
+    return box;
 }
 
 bool QtGuiRuntime::isEditorModified() const
 {
-    return m_window->editBox()->isTextModified();
+    return editBox()->isTextModified();
 }
 
 void QtGuiRuntime::setEditorUnmodified()
 {
-    m_window->editBox()->setTextUnmodified();
+    editBox()->setTextUnmodified();
 }
 
 void QtGuiRuntime::markEditorModified()
 {
-    m_window->editBox()->markTextModified();
+    editBox()->markTextModified();
 }
 
 EditorPlace QtGuiRuntime::editorPlace() const
 {
-    const EditBox* box = m_window->editBox();
+    const EditBox* box = editBox();
     const auto caret = static_cast<unsigned long>(box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     const auto topVisible = static_cast<unsigned long>(box->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
     EditorPlace place;
@@ -181,7 +198,7 @@ EditorPlace QtGuiRuntime::editorPlace() const
 
 void QtGuiRuntime::showEditorPlace(const EditorPlace& place)
 {
-    EditBox* box = m_window->editBox();
+    EditBox* box = editBox();
     if (place.caretAtEnd) {
         box->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         return;
@@ -201,12 +218,12 @@ void QtGuiRuntime::showEditorPlace(const EditorPlace& place)
 
 qsizetype QtGuiRuntime::editorLineCount() const
 {
-    return m_window->editBox()->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    return editBox()->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
 }
 
 void QtGuiRuntime::runEditCommand(EditCommand command)
 {
-    EditBox* box = m_window->editBox();
+    EditBox* box = editBox();
     switch (command) {
     case EditCommand::SelectAll:
         box->selectAll();
@@ -234,7 +251,7 @@ void QtGuiRuntime::runEditCommand(EditCommand command)
 
 bool QtGuiRuntime::canRunEditCommand(EditCommand command) const
 {
-    const EditBox* box = m_window->editBox();
+    const EditBox* box = editBox();
     switch (command) {
     case EditCommand::SelectAll:
         return box->length() > 0;
@@ -255,29 +272,30 @@ bool QtGuiRuntime::canRunEditCommand(EditCommand command) const
 void QtGuiRuntime::touchEditBox()
 {
     // Text still being composed in an input method when the window loses focus is committed into the
-    // edit box, so nothing the user typed is lost by switching windows.
+    // edit box, so nothing the user typed is lost by switching windows. The edit box puts in any
+    // replacements under way before the committed text.
     if (!m_window->isActiveWindow())
         QGuiApplication::inputMethod()->commit();
 }
 
 void QtGuiRuntime::setEditorFont(const FontSpec& font)
 {
-    m_window->editBox()->applyFont(font);
+    editBox()->applyFont(font);
 }
 
 void QtGuiRuntime::setEditorTextColour(Colour colour)
 {
-    m_window->editBox()->applyTextColour(toQColor(colour));
+    editBox()->applyTextColour(toQColor(colour));
 }
 
 void QtGuiRuntime::setScrollBarMode(ScrollBarMode mode)
 {
-    m_window->editBox()->applyScrollBarMode(mode);
+    editBox()->applyScrollBarMode(mode);
 }
 
 void QtGuiRuntime::zoomEditor(Zoom zoom)
 {
-    m_window->editBox()->zoom(zoom);
+    editBox()->zoom(zoom);
 }
 
 QString QtGuiRuntime::dialogFileName() const
@@ -302,7 +320,7 @@ std::optional<FontChoice> QtGuiRuntime::runFontDialog()
 
 std::optional<Colour> QtGuiRuntime::runColourPicker()
 {
-    const QColor chosen = QColorDialog::getColor(m_window->editBox()->color(), m_window.get());
+    const QColor chosen = QColorDialog::getColor(editBox()->color(), m_window.get());
     if (!chosen.isValid())
         return std::nullopt;
     return Colour{chosen.red(), chosen.green(), chosen.blue()};
@@ -379,13 +397,13 @@ void QtGuiRuntime::stopTimer(const QString& timer)
 
 void QtGuiRuntime::printEditorText()
 {
-    EditBox* box = m_window->editBox();
+    EditBox* box = editBox();
     m_printJob->print(box->textView(), box->currentFont(), box->color());
 }
 
 void QtGuiRuntime::showPrintPreview()
 {
-    EditBox* box = m_window->editBox();
+    EditBox* box = editBox();
     m_printJob->preview(box->textView(), box->currentFont(), box->color());
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 class CommonDialog;
+class EditBox;
 class MainWindow;
 class PrintJob;
 class QSystemTrayIcon;
@@ -39,7 +40,9 @@ public:
     void replaceSelection(const QString& text) override;
     TextRange editorSelection() const override;
     void selectEditorRange(TextRange range) override;
-    void replaceEditorRanges(const std::vector<TextEdit>& edits) override;
+    bool replaceEditorRanges(std::vector<TextEdit> edits) override;
+    bool continueEditorReplacing() override;
+    void abandonEditorReplacing() override;
     bool isEditorModified() const override;
     void setEditorUnmodified() override;
     void markEditorModified() override;
@@ -81,6 +84,8 @@ public:
 
 private:
     QWidget* control(const QString& name) const;
+    // The edit box, with any replacements under way all put in first.
+    EditBox* editBox() const;
 
     std::unique_ptr<MainWindow> m_window;
     CommonDialog* m_dialog = nullptr;

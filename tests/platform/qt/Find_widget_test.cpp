@@ -2,12 +2,14 @@
 #include "platform/qt/EditBox.h"
 #include "platform/qt/FindDialog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -285,4 +287,89 @@ TEST(FindDialog, LongSearchShowsProgressAndEscStopsIt)
     // Esc again closes the dialog.
     QTest::keyClick(app.dialog().findChild<QLineEdit*>(QStringLiteral("查找内容")), Qt::Key_Escape);
     EXPECT_FALSE(app.dialog().isVisible());
+}
+
+namespace {
+
+// Turns the event loop one round at a time, as the user's next event would find it, until the condition
+// holds; false when it never does.
+bool turnUntil(const std::function<bool()>& condition)
+{
+    for (int round = 0; round < 100000; ++round) {
+        if (condition())
+            return true;
+        // One round: QApplication::processEvents would go on as long as a timer keeps coming due.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
+    }
+    return false;
+}
+
+struct InterruptionRow {
+    const char* name;
+    std::function<void(ProgramFinding&)> meanwhile;
+    // The text afterwards as the replaced text, the original, or the replaced text with "x" before its
+    // line 1000, where the caret was.
+    enum class Outcome { Replaced, Original, ReplacedAndTyped } outcome;
+    const char* status;
+};
+
+} // namespace
+
+// Replacing very many matches goes in over several turns of the event loop. Whatever comes meanwhile
+// finds the text whole: a key or a read of the text waits for the rest to go in, Esc takes back what went
+// in, and undo takes back the whole replacement in one step.
+TEST(FindDialog, ReplacementsGoingInTakeNothingElseInBetween)
+{
+    QByteArray original;
+    for (int line = 0; line < 2000; ++line)
+        original += QByteArray("甲乙").repeated(150) + "\n";
+    QByteArray replaced = original;
+    replaced.replace("甲", "丙丁");
+    QByteArray typed = replaced;
+    typed.insert(typed.indexOf("\n", 0) + 1 + qsizetype(999) * (replaced.indexOf("\n") + 1), "x");
+    using O = InterruptionRow::Outcome;
+    const std::vector<InterruptionRow> rows{
+        {"left-alone",
+         [](ProgramFinding& app) {
+             EXPECT_TRUE(turnUntil([&] { return !app.status().startsWith(QStringLiteral("正在")); }));
+         },
+         O::Replaced, "已替换 300000 处"},
+        {"key-typed", [](ProgramFinding& app) { QTest::keyClick(&app.box(), Qt::Key_X); }, O::ReplacedAndTyped,
+         "已替换 300000 处"},
+        {"text-read", [](ProgramFinding& app) { app.gui.editorText(); }, O::Replaced, "已替换 300000 处"},
+        {"esc",
+         [](ProgramFinding& app) {
+             QTest::keyClick(app.dialog().findChild<QLineEdit*>(QStringLiteral("查找内容")), Qt::Key_Escape);
+         },
+         O::Original, "已取消"},
+    };
+    for (const InterruptionRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramFinding app(QString::fromUtf8(original));
+        EditorPlace place;
+        place.caretLine = 1000;
+        place.topLine = 990;
+        app.gui.showEditorPlace(place);
+        QTest::keyClick(&app.box(), Qt::Key_H, Qt::ControlModifier);
+        // As the user finds it: the dialog active, the main window's leaving already dealt with.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&app.dialog()));
+        app.ask(asked(replaceAll, "甲", "丙丁"));
+        // The matches are all found first, the text as it was; then they go in.
+        ASSERT_TRUE(turnUntil([&] { return app.status() == QStringLiteral("正在替换…（Esc 取消）"); }))
+            << app.status().toStdString();
+        row.meanwhile(app);
+        const QByteArray expected = row.outcome == O::Original ? original
+                                    : row.outcome == O::Replaced ? replaced
+                                                                 : typed;
+        EXPECT_TRUE(app.gui.editorText() == expected);
+        EXPECT_EQ(app.status().toStdString(), row.status);
+        EXPECT_EQ(app.gui.isEditorModified(), row.outcome != O::Original);
+        if (row.outcome == O::ReplacedAndTyped)
+            app.gui.runEditCommand(EditCommand::Undo);
+        if (row.outcome != O::Original) {
+            app.gui.runEditCommand(EditCommand::Undo);
+            EXPECT_TRUE(app.gui.editorText() == original);
+        }
+    }
 }
