@@ -409,14 +409,12 @@ void printKeyRow(const char* what, const KeySamples& start, const KeySamples& en
 int main(int argc, char** argv)
 {
     preferOffscreen();
-    // The settings file and Qt's runtime files go to a throw-away folder, so a run leaves the user's own alone.
     QTemporaryDir folder;
     if (!folder.isValid()) {
         std::fprintf(stderr, "edit_bench: no temporary folder\n");
         return 1;
     }
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+    usePrivateFolders(folder);
     QApplication application(argc, argv);
     // As the program does; without it fontconfig picks a Latin font and every hanzi is drawn from a
     // fallback, which measures a different thing.

@@ -207,13 +207,10 @@ QByteArray novelWithBlankLines()
 int main(int argc, char** argv)
 {
     preferOffscreen();
-    // The settings file and Qt's runtime files go to a throw-away folder, so a run leaves the user's own alone.
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(folder.path()));
+    usePrivateFolders(folder);
     QApplication application(argc, argv);
     // As the program does; without it every hanzi is measured from a fallback font, far more slowly.
     mapSongTypeface();

@@ -130,8 +130,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+    usePrivateFolders(folder);
     QApplication application(argc, argv);
     mapSongTypeface();
 

@@ -66,3 +66,11 @@ inline QString writeBenchFile(const QTemporaryDir& folder, const char* name, con
     }
     return path;
 }
+
+// The settings file, Qt's runtime files and copies of unsaved text go to a throw-away folder, so a run
+// leaves the user's own alone and finds none of them.
+inline void usePrivateFolders(const QTemporaryDir& folder)
+{
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
+        qputenv(variable, QFile::encodeName(folder.path()));
+}
