@@ -91,7 +91,14 @@ EditBox::EditBox(QWidget* parent)
     applyQFont(startFont());
     SendScintilla(SCI_INDICSETSTYLE, strikeIndicator, static_cast<long>(INDIC_STRIKE));
     SendScintilla(SCI_INDICSETUNDER, strikeIndicator, 0L);
-    connect(this, &QsciScintilla::textChanged, this, &EditBox::reportTextChanged);
+    // Undoing or redoing a step of many changes, such as a replace all, reports each of them; the program
+    // is told once, at the last, when the text is whole again.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char*, int, int, int, int, int, int, int) {
+        const bool changed = (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) != 0;
+        const bool partOfStep = (type & SC_MULTISTEPUNDOREDO) != 0 && (type & SC_LASTSTEPINUNDOREDO) == 0;
+        if (changed && !partOfStep)
+            reportTextChanged();
+    });
 }
 
 void EditBox::reportTextChanged()
