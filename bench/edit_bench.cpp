@@ -87,15 +87,6 @@ struct Stamp {
     Cost until(const Stamp& later) const { return {milliseconds(later.wall - wall), later.cpu - cpu}; }
 };
 
-
-// The nearest-rank percentile: the smallest value that at least `percent` of the samples do not exceed.
-double percentile(std::vector<double> values, double percent)
-{
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(percent / 100.0 * double(values.size())));
-    return values[std::max<std::size_t>(rank, 1) - 1];
-}
-
 // Runs the event loop for `period` with a 1 ms timer and returns the longest gap between its ticks, once by
 // the wall clock and once by the thread's processor time. The action runs from inside the loop, so its own
 // time counts as a stall too.

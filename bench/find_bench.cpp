@@ -153,11 +153,6 @@ long scintillaReplaceAll(EditBox& box, const QByteArray& utf8, const QByteArray&
     return replaced;
 }
 
-double medianOf(std::vector<double> values)
-{
-    return median(std::move(values));
-}
-
 void printRow(const char* what, double ours, double baseline, double hold, double limit, const QString& status)
 {
     std::printf("%-44s %9.1f %9.1f %6.2fx %9.1f  at most %5.0f ms: %-6s %s\n", what, ours, baseline, ours / baseline,
@@ -276,16 +271,16 @@ int main(int argc, char** argv)
             blankBase.push_back(millisecondsSince(start));
         }
     }
-    printRow("find next to a match near the end of 50 MB", medianOf(find), medianOf(findBase), medianOf(findHold), 50,
+    printRow("find next to a match near the end of 50 MB", median(find), median(findBase), median(findHold), 50,
              findStatus);
-    printRow("count a common character (，) in 50 MB", medianOf(count), medianOf(countBase), medianOf(countHold), 300,
+    printRow("count a common character (，) in 50 MB", median(count), median(countBase), median(countHold), 300,
              countStatus);
-    printRow("replace all, 100,000 matches in 50 MB", medianOf(replace), medianOf(replaceBase), medianOf(replaceHold),
+    printRow("replace all, 100,000 matches in 50 MB", median(replace), median(replaceBase), median(replaceHold),
              1000, replaceStatus);
-    printRow("regex ^\\s*$\\R, 10 MB novel (base: plain)", medianOf(blank), medianOf(blankBase), medianOf(blankHold),
+    printRow("regex ^\\s*$\\R, 10 MB novel (base: plain)", median(blank), median(blankBase), median(blankHold),
              1000, blankStatus);
-    std::printf("%-44s %9.1f\n", "undo of that replace all", medianOf(undo));
-    const double peak = medianOf(peakRatio);
+    std::printf("%-44s %9.1f\n", "undo of that replace all", median(undo));
+    const double peak = median(peakRatio);
     std::printf("%-44s %9.2fx  at most 1.50x: %s\n", "peak memory in replace all / text open", peak,
                 peak <= 1.5 ? "met" : "MISSED");
     return 0;

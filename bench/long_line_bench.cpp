@@ -36,13 +36,6 @@ double cpuMilliseconds()
     return threadCpuSeconds() * 1e3;
 }
 
-double percentile(std::vector<double> values, double percent)
-{
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(percent / 100.0 * double(values.size())));
-    return values[std::max<std::size_t>(rank, 1) - 1];
-}
-
 // The event loop runs until a span passes nearly without processor time; the time until that span began.
 double cpuUntilQuiet()
 {

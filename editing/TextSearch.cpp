@@ -65,10 +65,6 @@ PCRE2_SPTR subjectOf(QByteArrayView text)
     return reinterpret_cast<PCRE2_SPTR>(text.data());
 }
 
-} // namespace
-
-namespace {
-
 struct Compiled {
     pcre2_code* code = nullptr;
     // Where the pattern went wrong, in characters, when it did not compile.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +26,14 @@ inline double threadCpuSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The nearest-rank percentile: the smallest value that at least `percent` of the samples do not exceed.
+inline double percentile(std::vector<double> values, double percent)
+{
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(percent / 100.0 * double(values.size())));
+    return values[std::max<std::size_t>(rank, 1) - 1];
 }
 
 struct Timing {

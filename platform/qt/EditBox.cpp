@@ -237,34 +237,6 @@ void EditBox::selectRange(TextRange range)
     SendScintilla(SCI_SCROLLRANGE, toWParam(range.end), static_cast<long>(range.start));
 }
 
-bool EditBox::beginReplacing(std::vector<TextEdit> edits)
-{
-    if (edits.empty())
-        return true;
-    const bool done = m_replacer.begin(std::move(edits));
-    if (done)
-        reportTextChanged();
-    return done;
-}
-
-bool EditBox::continueReplacing()
-{
-    if (!m_replacer.isBusy())
-        return true;
-    const bool done = m_replacer.putInShare();
-    if (done)
-        reportTextChanged();
-    return done;
-}
-
-void EditBox::settleReplacing()
-{
-    if (!m_replacer.isBusy())
-        return;
-    m_replacer.settle();
-    reportTextChanged();
-}
-
 void EditBox::applyFont(const FontSpec& spec)
 {
     QFont font(spec.name);

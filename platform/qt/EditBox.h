@@ -37,13 +37,13 @@ public:
     // Selects the range, the caret at its end, and scrolls it into view.
     void selectRange(TextRange range);
     // Replaces the ranges, in order and apart, as one undo step, a share of time at a time; the caret's
-    // line and the view stay. True once all are in, when the program is told of the change.
-    bool beginReplacing(std::vector<TextEdit> edits);
-    bool continueReplacing();
+    // line and the view stay. True once all are in; the program is told of the change then.
+    bool beginReplacing(std::vector<TextEdit> edits) { return m_replacer.begin(std::move(edits)); }
+    bool continueReplacing() { return m_replacer.putInShare(); }
     // Takes back the edits put in so far.
     void abandonReplacing() { m_replacer.abandon(); }
     // Puts in the edits still waiting, before anything else reads or changes the text.
-    void settleReplacing();
+    void settleReplacing() { m_replacer.settle(); }
     void applyFont(const FontSpec& spec);
     void applyTextColour(const QColor& colour);
     void applyScrollBarMode(ScrollBarMode mode);
@@ -85,7 +85,7 @@ private:
     void applyQFont(const QFont& font);
 
     GuiEvents* m_events = nullptr;
-    RangeReplacer m_replacer{*this};
+    RangeReplacer m_replacer{*this, [this] { reportTextChanged(); }};
     ScrollBarMode m_mode = ScrollBarMode::VerticalOnly;
     bool m_strikeout = false;
     bool m_markedModified = false;

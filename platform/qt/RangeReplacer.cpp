@@ -19,8 +19,9 @@ unsigned long toWParam(qsizetype value)
 
 } // namespace
 
-RangeReplacer::RangeReplacer(QsciScintillaBase& editor)
+RangeReplacer::RangeReplacer(QsciScintillaBase& editor, std::function<void()> allIn)
     : m_editor(editor)
+    , m_allIn(std::move(allIn))
 {
 }
 
@@ -75,6 +76,7 @@ bool RangeReplacer::putIn(Share share)
         return false;
     }
     end();
+    m_allIn();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/FindRequest.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class QsciScintillaBase;
@@ -13,10 +14,12 @@ class QsciScintillaBase;
 // from the text as it was, stay true. Whatever else wants the text settles first, putting in the rest.
 class RangeReplacer {
 public:
-    explicit RangeReplacer(QsciScintillaBase& editor);
+    // allIn is called each time the last edit of a begun replacement has gone in, however it got there.
+    RangeReplacer(QsciScintillaBase& editor, std::function<void()> allIn);
 
     bool isBusy() const { return m_busy; }
-    // Starts on edits whose ranges are in order and apart; true when all went in within the first share.
+    // Starts on edits whose ranges are in order and apart, after putting in any left from before; true when
+    // all went in within the first share, or there were none.
     bool begin(std::vector<TextEdit> edits);
     // Puts in the next share; true once all are in.
     bool putInShare();
@@ -34,6 +37,7 @@ private:
     void restoreCaretLineAndView();
 
     QsciScintillaBase& m_editor;
+    std::function<void()> m_allIn;
     std::vector<TextEdit> m_edits;
     std::size_t m_next = 0;
     // How much longer the text is now than where the next edit's range was measured.
