@@ -12,6 +12,7 @@
 //
 // Besides wall time, each figure is also taken in the processor time of the GUI thread. On a busy machine
 // the wall time includes waiting for a processor; the thread's own time shows what the work itself costs.
+#include "bench/support/BenchApplication.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/DocumentWindow.h"
 #include "document/Document.h"
@@ -19,7 +20,6 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
-#include "platform/qt/SongTypeface.h"
 #include "tests/support/GbkText.h"
 #include "ui/FormLayout.h"
 
@@ -399,17 +399,8 @@ void printKeyRow(const char* what, const KeySamples& start, const KeySamples& en
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::fprintf(stderr, "edit_bench: no temporary folder\n");
-        return 1;
-    }
-    usePrivateFolders(folder);
-    QApplication application(argc, argv);
-    // As the program does; without it fontconfig picks a Latin font and every hanzi is drawn from a
-    // fallback, which measures a different thing.
-    mapSongTypeface();
+    const BenchApplication application(argc, argv);
+    const QTemporaryDir& folder = application.folder();
 
     const QString baselinePath = writeBenchFile(folder, "baseline.txt", makeGbkText(baselineSize));
     const QString largePath = writeBenchFile(folder, "large.txt", makeGbkText(largeSize));

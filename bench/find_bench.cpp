@@ -5,6 +5,7 @@
 // time the event loop was held, and for replace all the peak memory against that of the opened text.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "app/Program.h"
+#include "bench/support/BenchApplication.h"
 #include "bench/support/BenchSupport.h"
 #include "document/GbkCodec.h"
 #include "platform/qt/EditBox.h"
@@ -12,7 +13,6 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
-#include "platform/qt/SongTypeface.h"
 #include "tests/support/GbkText.h"
 #include "ui/FormLayout.h"
 
@@ -201,14 +201,7 @@ QByteArray novelWithBlankLines()
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    usePrivateFolders(folder);
-    QApplication application(argc, argv);
-    // As the program does; without it every hanzi is measured from a fallback font, far more slowly.
-    mapSongTypeface();
+    const BenchApplication application(argc, argv);
     const QByteArray large = largeText();
     const QByteArray novel = novelWithBlankLines();
     std::printf("find_bench: medians of %d runs, milliseconds; text of %.1f MB UTF-8 (50 MB GBK), novel of %.1f MB\n",

@@ -4,6 +4,7 @@
 // thread until the edit box has repainted, and until the window is quiet again (50 ms with under 2.5 ms of
 // processor time), medians and 99th percentiles. Each file is opened the way the program opens one.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "bench/support/BenchApplication.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/DocumentWindow.h"
 #include "document/Document.h"
@@ -11,7 +12,6 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
-#include "platform/qt/SongTypeface.h"
 #include "tests/support/GbkText.h"
 #include "ui/FormLayout.h"
 
@@ -119,13 +119,8 @@ std::vector<Samples> keysAt(EditBox& box, long position)
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    usePrivateFolders(folder);
-    QApplication application(argc, argv);
-    mapSongTypeface();
+    const BenchApplication application(argc, argv);
+    const QTemporaryDir& folder = application.folder();
 
     QByteArray line = makeNovel(4'000);
     line.replace("\r\n", "");
