@@ -82,9 +82,10 @@ deb)
     diff <(dpkg-deb -c "$package" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort) \
         <(expected_files | sort)
 
-    # It carries the project's licence.
-    dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/vantello/copyright |
-        grep -qx 'License: GPL-3.0-or-later'
+    # It carries the project's licence. The file is read whole first: grep -q stops at the first match,
+    # and under pipefail tar's next write into the closed pipe would fail the check now and then.
+    copyright=$(dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/vantello/copyright)
+    grep -qx 'License: GPL-3.0-or-later' <<<"$copyright"
 
     # Its dependencies resolve on this machine, without installing anything.
     apt-get install --simulate --no-install-recommends "$package" >/dev/null
