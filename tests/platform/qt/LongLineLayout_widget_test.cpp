@@ -1,0 +1,173 @@
+#include "platform/RawByte.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/MainWindow.h"
+#include "ui/FormLayout.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+long sci(EditBox& box, unsigned int message, unsigned long wParam = 0, long lParam = 0)
+{
+    return box.SendScintilla(message, wParam, lParam);
+}
+
+// One line of at least the given size, long enough to be laid out again only from an edit on, mixing what
+// is measured differently: hanzi, words between spaces and a combining accent, then a stretch of Arabic
+// letters that join and are shaped, with no space to cut them at; together long enough to be measured in
+// pieces. Runs of these end at a tab, whose width depends on where it stands, a control character and a
+// stray byte, drawn as boxes.
+QByteArray longLine(qsizetype size)
+{
+    char rawByte[RawByte::utf8Length];
+    RawByte::put(0xE4, rawByte);
+    const QByteArray run = QStringLiteral("中文排版测试，长行里的字。AVAVA To fi cafe\u0301 word ").repeated(4).toUtf8() +
+                           QStringLiteral("\u0628\u064A\u062A").repeated(60).toUtf8();
+    const QByteArray boxes = "\t\x1B" + QByteArray(rawByte, RawByte::utf8Length);
+    QByteArray line;
+    while (line.size() < size)
+        line += run + boxes;
+    return line;
+}
+
+void load(EditBox& box, const QByteArray& text, ScrollBarMode mode)
+{
+    box.applyScrollBarMode(mode);
+    box.beginLoad(text.size());
+    box.appendText(text);
+    box.endLoad();
+    // Drawn the same whether or not the window has the focus.
+    sci(box, QsciScintillaBase::SCI_SETCARETSTYLE, QsciScintillaBase::CARETSTYLE_INVISIBLE);
+    box.viewport()->repaint();
+    // The scroll bar the text brings narrows the view, and the line is wrapped again for it.
+    QCoreApplication::processEvents();
+    box.viewport()->repaint();
+}
+
+struct Window {
+    MainWindow window{FormLayout::mainWindow()};
+    EditBox& box = *window.editBox();
+    Window()
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+// Where a text puts its characters: the wrap rows and the point of every 97th byte and of every byte around
+// the place of an edit, with the view scrolled to the same top line and offset.
+std::vector<long> placesOf(EditBox& box, long around)
+{
+    std::vector<long> places{sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0)};
+    const long length = sci(box, QsciScintillaBase::SCI_GETLENGTH);
+    for (long position = 0; position <= length; position += (std::abs(position - around) < 1'500 ? 1 : 97)) {
+        places.push_back(sci(box, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position));
+        places.push_back(sci(box, QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position));
+    }
+    return places;
+}
+
+struct LongLineEdit {
+    const char* name;
+    double place;
+    std::function<void(EditBox&)> keys;
+};
+
+void typeTwice(EditBox& box)
+{
+    QKeyEvent hanzi(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("字"));
+    QApplication::sendEvent(&box, &hanzi);
+    box.viewport()->repaint();
+    QTest::keyClicks(&box, QStringLiteral("a"));
+}
+
+void press(EditBox& box, Qt::Key key, int times, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    for (int i = 0; i < times; ++i) {
+        QTest::keyClick(&box, key, modifiers);
+        box.viewport()->repaint();
+    }
+}
+
+// The edited box shows its text as the same text shows when laid out afresh: the same wrap rows, every
+// character in the same place, the same pixels.
+void expectLaidOutAsAFreshLine(EditBox& edited, ScrollBarMode mode, long around)
+{
+    Window fresh;
+    load(fresh.box, edited.textView().toByteArray(), mode);
+    const long top = sci(edited, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    sci(fresh.box, QsciScintillaBase::SCI_SETEMPTYSELECTION,
+        static_cast<unsigned long>(sci(edited, QsciScintillaBase::SCI_GETCURRENTPOS)));
+    sci(fresh.box, QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
+    sci(fresh.box, QsciScintillaBase::SCI_SETXOFFSET,
+        static_cast<unsigned long>(sci(edited, QsciScintillaBase::SCI_GETXOFFSET)));
+    ASSERT_EQ(sci(fresh.box, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), top);
+
+    EXPECT_EQ(placesOf(edited, around), placesOf(fresh.box, around));
+    EXPECT_EQ(edited.viewport()->grab().toImage(), fresh.box.viewport()->grab().toImage());
+}
+
+void goTo(EditBox& box, long position)
+{
+    const long caret = sci(box, QsciScintillaBase::SCI_POSITIONBEFORE, static_cast<unsigned long>(position + 1));
+    sci(box, QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    box.viewport()->repaint();
+}
+
+// A long line is laid out again after an edit only from before the edit on, and must come out as if laid
+// out whole.
+TEST(EditBoxLongLine, EditedLineIsLaidOutAsAFreshOne)
+{
+    QApplication::clipboard()->setText(QStringLiteral("粘贴\tAV Wa\u0301"));
+    const std::vector<LongLineEdit> rows{
+        {"typed-at-start", 0, typeTwice},
+        {"typed-in-middle", 0.5, typeTwice},
+        {"typed-at-end", 1, typeTwice},
+        {"backspace-in-middle", 0.5, [](EditBox& box) { press(box, Qt::Key_Backspace, 3); }},
+        {"backspace-at-end", 1, [](EditBox& box) { press(box, Qt::Key_Backspace, 3); }},
+        {"delete-at-start", 0, [](EditBox& box) { press(box, Qt::Key_Delete, 2); }},
+        {"delete-in-middle", 0.5, [](EditBox& box) { press(box, Qt::Key_Delete, 2); }},
+        {"paste-in-middle", 0.5, [](EditBox& box) { press(box, Qt::Key_V, 2, Qt::ControlModifier); }},
+        {"paste-at-end", 1, [](EditBox& box) { press(box, Qt::Key_V, 1, Qt::ControlModifier); }},
+        {"paste-then-undo", 0.5, [](EditBox& box) {
+             press(box, Qt::Key_V, 1, Qt::ControlModifier);
+             press(box, Qt::Key_Z, 1, Qt::ControlModifier);
+         }},
+    };
+    const QByteArray line = longLine(300'000);
+    for (const ScrollBarMode mode : {ScrollBarMode::VerticalOnly, ScrollBarMode::Both}) {
+        for (const LongLineEdit& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (mode == ScrollBarMode::Both ? " unwrapped" : " wrapped"));
+            Window edited;
+            load(edited.box, line, mode);
+            goTo(edited.box, static_cast<long>(row.place * double(line.size())));
+            row.keys(edited.box);
+            edited.box.viewport()->repaint();
+            expectLaidOutAsAFreshLine(edited.box, mode, sci(edited.box, QsciScintillaBase::SCI_GETCURRENTPOS));
+        }
+    }
+}
+
+// Where the layout is taken up again depends on where the pieces it was measured in start, and on how far
+// the run they cut goes on. Typed at every 23rd byte of a stretch longer than a run, one of the places is
+// near each kind of piece.
+TEST(EditBoxLongLine, TypingAnywhereInARunLaysOutAsAFreshLine)
+{
+    const QByteArray line = longLine(70'000);
+    for (long place = 40'000; place < 40'000 + 700; place += 23) {
+        SCOPED_TRACE(place);
+        Window edited;
+        load(edited.box, line, ScrollBarMode::VerticalOnly);
+        goTo(edited.box, place);
+        QTest::keyClicks(&edited.box, QStringLiteral("a"));
+        edited.box.viewport()->repaint();
+        expectLaidOutAsAFreshLine(edited.box, ScrollBarMode::VerticalOnly, place);
+    }
+}
+} // namespace
