@@ -42,8 +42,9 @@ void load(EditBox& box, const QByteArray& text, ScrollBarMode mode)
     box.beginLoad(text.size());
     box.appendText(text);
     box.endLoad();
-    // Drawn the same whether or not the window has the focus.
-    sci(box, QsciScintillaBase::SCI_SETCARETSTYLE, QsciScintillaBase::CARETSTYLE_INVISIBLE);
+    // Drawn the same whether or not the window has the focus, and whenever the caret would blink. A caret
+    // style would not do: the editor sets its own style again when it is enabled.
+    sci(box, QsciScintillaBase::SCI_SETCARETWIDTH, 0);
     box.viewport()->repaint();
     // The scroll bar the text brings narrows the view, and the line is wrapped again for it.
     QCoreApplication::processEvents();
