@@ -17,7 +17,6 @@ public:
     // allIn is called each time the last edit of a begun replacement has gone in, however it got there.
     RangeReplacer(QsciScintillaBase& editor, std::function<void()> allIn);
 
-    bool isBusy() const { return m_busy; }
     // Starts on edits whose ranges are in order and apart, after putting in any left from before; true when
     // all went in within the first share, or there were none.
     bool begin(std::vector<TextEdit> edits);
