@@ -3,7 +3,8 @@
 // middle, wrapped as the program starts and with wrapping off. For each key, the processor time of the GUI
 // thread until the edit box has repainted, and until the window is quiet again (50 ms with under 2.5 ms of
 // processor time), medians and 99th percentiles. Each file is opened the way the program opens one.
-// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise. For a profile of one case, LONG_LINE_ONLY names a
+// place, or a mode and a place ("start", "wrapped start", "not wrapped middle"): other cases are skipped.
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/DocumentWindow.h"
@@ -115,6 +116,16 @@ std::vector<Samples> keysAt(EditBox& box, long position)
     return kinds;
 }
 
+bool wanted(ScrollBarMode mode, const char* place)
+{
+    const QString only = qEnvironmentVariable("LONG_LINE_ONLY");
+    if (only.isEmpty())
+        return true;
+    const QString name =
+        QString::fromLatin1(mode == ScrollBarMode::VerticalOnly ? "wrapped " : "not wrapped ") + QLatin1String(place);
+    return only == name || only == QLatin1String(place);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,6 +159,8 @@ int main(int argc, char** argv)
         const long middle =
             file.box.SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, static_cast<unsigned long>(length / 2 + 1));
         for (const Place place : {Place{"end", length}, Place{"start", 0}, Place{"middle", middle}}) {
+            if (!wanted(mode, place.name))
+                continue;
             const std::vector<Samples> samples = keysAt(file.box, place.position);
             for (std::size_t kind = 0; kind < samples.size(); ++kind) {
                 const std::string what = std::string(kinds[kind]) + " at the " + place.name;
