@@ -23,12 +23,15 @@ long sci(EditBox& box, unsigned int message, unsigned long wParam = 0, long lPar
 // letters that join and are shaped, with no space to cut them at; together long enough to be measured in
 // pieces. Runs of these end at a tab, whose width depends on where it stands, a control character and a
 // stray byte, drawn as boxes.
-QByteArray longLine(qsizetype size)
+enum class Arabic { with, without };
+
+QByteArray longLine(qsizetype size, Arabic arabic = Arabic::with)
 {
     char rawByte[RawByte::utf8Length];
     RawByte::put(0xE4, rawByte);
-    const QByteArray run = QStringLiteral("中文排版测试，长行里的字。AVAVA To fi cafe\u0301 word ").repeated(4).toUtf8() +
-                           QStringLiteral("\u0628\u064A\u062A").repeated(60).toUtf8();
+    QByteArray run = QStringLiteral("中文排版测试，长行里的字。AVAVA To fi cafe\u0301 word ").repeated(4).toUtf8();
+    if (arabic == Arabic::with)
+        run += QStringLiteral("\u0628\u064A\u062A").repeated(60).toUtf8();
     const QByteArray boxes = "\t\x1B" + QByteArray(rawByte, RawByte::utf8Length);
     QByteArray line;
     while (line.size() < size)
@@ -152,6 +155,40 @@ TEST(EditBoxLongLine, EditedLineIsLaidOutAsAFreshOne)
             edited.box.viewport()->repaint();
             expectLaidOutAsAFreshLine(edited.box, mode, sci(edited.box, QsciScintillaBase::SCI_GETCURRENTPOS));
         }
+    }
+}
+
+// A long line's rows break where those of a short line of the same text break.
+void expectWrappedAsAShortLine(const QByteArray& start)
+{
+    ASSERT_LT(start.size(), 64 * 1024) << "short enough to be stepped over";
+    Window shortLine;
+    load(shortLine.box, start, ScrollBarMode::VerticalOnly);
+    Window longLine;
+    load(longLine.box, start + start, ScrollBarMode::VerticalOnly);
+
+    // Every byte before the short line's last row, which ends with its text.
+    const long lastRowTop = sci(shortLine.box, QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, start.size());
+    ASSERT_GT(sci(shortLine.box, QsciScintillaBase::SCI_WRAPCOUNT, 0), 100);
+    std::vector<long> shortPlaces;
+    std::vector<long> longPlaces;
+    for (long position = 0; sci(shortLine.box, QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position) < lastRowTop;
+         ++position) {
+        for (const auto& [box, places] : {std::pair{&shortLine.box, &shortPlaces}, {&longLine.box, &longPlaces}}) {
+            places->push_back(sci(*box, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position));
+            places->push_back(sci(*box, QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position));
+        }
+    }
+    EXPECT_EQ(shortPlaces, longPlaces);
+}
+
+// A long line is wrapped row by row by search rather than by stepping over every character, which a short
+// line still does, unless shaped text in it goes right to left.
+TEST(EditBoxLongLine, LongLineWrapsWhereAShortOneDoes)
+{
+    for (const Arabic arabic : {Arabic::without, Arabic::with}) {
+        SCOPED_TRACE(arabic == Arabic::with ? "with Arabic" : "without Arabic");
+        expectWrappedAsAShortLine(longLine(60'000, arabic));
     }
 }
 
