@@ -1,10 +1,11 @@
 // Keys on a 5 MB GBK file that is one line, against the same keys on a 1 MB file of short lines in the same
-// run: a typed character, Backspace, a paste of a short text and the caret keys, at the line's end, start and
-// middle, wrapped as the program starts and with wrapping off. For each key, the processor time of the GUI
-// thread until the edit box has repainted, and until the window is quiet again (50 ms with under 2.5 ms of
-// processor time), medians and 99th percentiles. Each file is opened the way the program opens one.
-// Runs offscreen unless QT_QPA_PLATFORM says otherwise. For a profile of one case, LONG_LINE_ONLY names a
-// place, or a mode and a place ("start", "wrapped start", "not wrapped middle"): other cases are skipped.
+// run: a typed character, Backspace, Delete, a paste of a short text, undo of that paste and the caret keys
+// (Left, Right, Home, End, Page Up, Page Down, Ctrl+End, Ctrl+Home), at the line's end, start and middle,
+// wrapped as the program starts and with wrapping off. For each key, the processor time of the GUI thread
+// until the edit box has repainted, and until the window is quiet again (50 ms with under 2.5 ms of processor
+// time), medians and 99th percentiles. Each file is opened the way the program opens one. Runs offscreen
+// unless QT_QPA_PLATFORM says otherwise. For a profile of one case, LONG_LINE_ONLY names a place, or a mode
+// and a place ("start", "wrapped start", "not wrapped middle"): other cases are skipped.
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/DocumentWindow.h"
@@ -97,10 +98,13 @@ void report(const char* what, const Samples& samples, const Samples& baseline)
                 median / std::max(0.1, ::median(baseline.quiet)));
 }
 
-// Typing, Backspace, a paste and the caret keys at each place; returns the samples by kind.
+const char* const kindNames[]{"a typed", "Backspace", "Delete", "Ctrl+V of five hanzi", "Ctrl+Z of a paste",
+                              "caret keys"};
+
+// Typing, Backspace, Delete, a paste, undo and the caret keys at each place; returns the samples by kind.
 std::vector<Samples> keysAt(EditBox& box, long position)
 {
-    std::vector<Samples> kinds(4);
+    std::vector<Samples> kinds(std::size(kindNames));
     box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(position));
     cpuUntilQuiet();
     QApplication::clipboard()->setText(QStringLiteral("粘贴的文字"));
@@ -108,11 +112,23 @@ std::vector<Samples> keysAt(EditBox& box, long position)
         press(box, kinds[0], Qt::Key_A);
     for (int i = 0; i < keysEach; ++i)
         press(box, kinds[1], Qt::Key_Backspace);
-    for (int i = 0; i < keysEach / 2; ++i)
-        press(box, kinds[2], Qt::Key_V, Qt::ControlModifier);
-    const Qt::Key round[]{Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+    // At the end there is nothing to delete, and Delete costs what a key that changes nothing costs.
     for (int i = 0; i < keysEach; ++i)
-        press(box, kinds[3], round[i % 6]);
+        press(box, kinds[2], Qt::Key_Delete);
+    for (int i = 0; i < keysEach / 2; ++i)
+        press(box, kinds[3], Qt::Key_V, Qt::ControlModifier);
+    for (int i = 0; i < keysEach / 2; ++i)
+        press(box, kinds[4], Qt::Key_Z, Qt::ControlModifier);
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    const Key round[]{{Qt::Key_Left},     {Qt::Key_Right},
+                      {Qt::Key_Home},     {Qt::Key_End},
+                      {Qt::Key_PageUp},   {Qt::Key_PageDown},
+                      {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}};
+    for (int i = 0; i < 2 * int(std::size(round)); ++i)
+        press(box, kinds[5], round[i % std::size(round)].key, round[i % std::size(round)].modifiers);
     return kinds;
 }
 
@@ -138,7 +154,6 @@ int main(int argc, char** argv)
     line.truncate(5'000'000);
     const QString linePath = writeBenchFile(folder, "line.txt", line);
     const QString baselinePath = writeBenchFile(folder, "lines.txt", makeGbkText(1'000'000));
-    const char* kinds[]{"a typed", "Backspace", "Ctrl+V of five hanzi", "caret keys"};
 
     std::printf("long_line_bench: processor time of the GUI thread in ms, %d keys of each kind at each place\n",
                 keysEach);
@@ -163,7 +178,7 @@ int main(int argc, char** argv)
                 continue;
             const std::vector<Samples> samples = keysAt(file.box, place.position);
             for (std::size_t kind = 0; kind < samples.size(); ++kind) {
-                const std::string what = std::string(kinds[kind]) + " at the " + place.name;
+                const std::string what = std::string(kindNames[kind]) + " at the " + place.name;
                 report(what.c_str(), samples[kind], baseline[kind]);
             }
         }
