@@ -28,7 +28,6 @@ measured against it in the same run.
 """
 
 import argparse
-import glob
 import math
 import os
 import shutil
@@ -47,9 +46,9 @@ import processes  # noqa: E402
 import textfiles  # noqa: E402
 from editors import editors  # noqa: E402
 from harness import Session  # noqa: E402
+from watch import POLL, check_alive, run_seconds, window_of  # noqa: E402
 
 MB = 1_000_000
-POLL = 0.05
 QUIET_SPAN = 0.5
 QUIET_SHARE = 0.02
 CONFIRM_SPAN = 3.0
@@ -67,18 +66,6 @@ FOCUS_CPU_GOAL = 0.05
 PAINT_GOAL = 0.5
 STALL_GOAL_MS = 50
 EMPTY_WINDOW_GOAL = 0.35
-
-
-def _run_seconds(pid):
-    """Processor time of all the process's threads, in seconds."""
-    total = 0
-    for stat in glob.glob(f"/proc/{pid}/task/*/schedstat"):
-        try:
-            with open(stat, encoding="ascii") as f:
-                total += int(f.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total / 1e9
 
 
 def _peak_rss_mb(pid):
@@ -99,23 +86,6 @@ def _read_probe(log):
     return {fields[0]: [float(x) for x in fields[1:]] for fields in lines if fields}
 
 
-def _check_alive(proc, what):
-    if proc.poll() is not None:
-        raise RuntimeError(f"{what} exited with {proc.returncode}")
-
-
-def _window_of(session, proc, deadline, what):
-    while True:
-        _check_alive(proc, what)
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
-                               env=session.env, capture_output=True, text=True)
-        if found.stdout.split():
-            return found.stdout.split()[0]
-        if time.monotonic() > deadline:
-            raise TimeoutError(f"{what}: no window")
-        time.sleep(POLL)
-
-
 def _quiet_since(proc, deadline, what):
     """Waits until the process has used less than QUIET_SHARE of a core over every QUIET_SPAN of
     CONFIRM_SPAN; returns when that quiet time began, or infinity when the deadline came first. A program
@@ -123,9 +93,9 @@ def _quiet_since(proc, deadline, what):
     samples = []
     candidate = 0
     while True:
-        _check_alive(proc, what)
+        check_alive(proc, what)
         now = time.monotonic()
-        samples.append((now, _run_seconds(proc.pid)))
+        samples.append((now, run_seconds(proc.pid)))
         while now - samples[candidate][0] >= CONFIRM_SPAN:
             if _stays_quiet(samples, candidate):
                 return samples[candidate][0]
@@ -160,14 +130,14 @@ def open_once(session, editor, path, probe_log, timeout):
     proc = processes.spawn(argv, env, os.path.join(session.artifacts, editor.name + ".log"), cwd=session.home)
     try:
         deadline = launched + timeout
-        window = _window_of(session, proc, deadline, what)
+        window = window_of(session, proc, deadline, what)
         figures = {"idle": _quiet_since(proc, deadline, what) - launched, "rss": _peak_rss_mb(proc.pid)}
         subprocess.run(["xdotool", "windowactivate", "--sync", window], env=session.env,
                        capture_output=True, timeout=10)
         time.sleep(QUIET_SPAN)
-        before = _run_seconds(proc.pid)
+        before = run_seconds(proc.pid)
         time.sleep(FOCUS_SPAN)
-        figures["focus"] = _run_seconds(proc.pid) - before
+        figures["focus"] = run_seconds(proc.pid) - before
         if editor.name.startswith("vantello"):
             probe = _read_probe(probe_log)
             figures["window"] = probe["window-shown"][0] - launched
