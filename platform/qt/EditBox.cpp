@@ -87,6 +87,9 @@ EditBox::EditBox(QWidget* parent)
     useLineEndOf({});
     // Tab stops as a Windows edit box sets them: every eight characters.
     setTabWidth(8);
+    // Without wrapping, the horizontal scroll bar reaches the end of the widest line drawn, not only the
+    // first 2000 pixels.
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     applyScrollBarMode(ScrollBarMode::VerticalOnly);
     applyQFont(startFont());
     SendScintilla(SCI_INDICSETSTYLE, strikeIndicator, static_cast<long>(INDIC_STRIKE));

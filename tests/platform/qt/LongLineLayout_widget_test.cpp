@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -190,6 +191,24 @@ TEST(EditBoxLongLine, LongLineWrapsWhereAShortOneDoes)
         SCOPED_TRACE(arabic == Arabic::with ? "with Arabic" : "without Arabic");
         expectWrappedAsAShortLine(longLine(60'000, arabic));
     }
+}
+
+// Without wrapping, the horizontal scroll bar reaches the end of a line of hundreds of thousands of pixels.
+TEST(EditBoxLongLine, ScrollBarReachesTheEndOfAnUnwrappedLine)
+{
+    Window window;
+    load(window.box, longLine(300'000), ScrollBarMode::Both);
+    const long end = sci(window.box, QsciScintillaBase::SCI_GETLENGTH);
+    const long width = sci(window.box, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, end) -
+                       sci(window.box, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0);
+    QScrollBar& bar = *window.box.horizontalScrollBar();
+    // The scroll bar is widened a moment after the line is first drawn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.maximum() + window.box.viewport()->width() >= width; }, 2'000));
+    bar.setValue(bar.maximum());
+    window.box.viewport()->repaint();
+    const long x = sci(window.box, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, end);
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x, window.box.viewport()->width());
 }
 
 // Where the layout is taken up again depends on where the pieces it was measured in start, and on how far
