@@ -90,6 +90,7 @@ EditBox::EditBox(QWidget* parent)
     // Without wrapping, the horizontal scroll bar reaches the end of the widest line drawn, not only the
     // first 2000 pixels.
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    m_startScrollWidth = SendScintilla(SCI_GETSCROLLWIDTH);
     applyScrollBarMode(ScrollBarMode::VerticalOnly);
     applyQFont(startFont());
     SendScintilla(SCI_INDICSETSTYLE, strikeIndicator, static_cast<long>(INDIC_STRIKE));
@@ -133,6 +134,8 @@ void EditBox::beginLoad(qsizetype utf8SizeHint)
     // Going there with SCI_GOTOPOS would lay out the caret's line to scroll to it, which on a line of
     // megabytes took most of the time to the first paint.
     SendScintilla(SCI_SETXOFFSET, 0UL);
+    // The scroll bar only ever widens to the lines drawn; a new text starts from the start again.
+    SendScintilla(SCI_SETSCROLLWIDTH, toWParam(m_startScrollWidth));
     m_firstScreenPending = utf8SizeHint >= firstScreenEarlyFrom && isOnScreen();
     m_loadSizeHint = utf8SizeHint;
     // Making the room writes all of it once, a tenth of a second at 50 MB, so a first screen comes first.

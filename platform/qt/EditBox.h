@@ -93,6 +93,7 @@ private:
     long m_loadEventMask = 0;
     bool m_firstScreenPending = false;
     qsizetype m_loadSizeHint = 0;
+    long m_startScrollWidth = 0;
     // Ctrl and the wheel turned by less than a notch so far.
     int m_wheelDelta = 0;
 };

@@ -193,7 +193,8 @@ TEST(EditBoxLongLine, LongLineWrapsWhereAShortOneDoes)
     }
 }
 
-// Without wrapping, the horizontal scroll bar reaches the end of a line of hundreds of thousands of pixels.
+// Without wrapping, the horizontal scroll bar reaches the end of a line of hundreds of thousands of pixels,
+// and no further once a short text is loaded.
 TEST(EditBoxLongLine, ScrollBarReachesTheEndOfAnUnwrappedLine)
 {
     Window window;
@@ -209,6 +210,10 @@ TEST(EditBoxLongLine, ScrollBarReachesTheEndOfAnUnwrappedLine)
     const long x = sci(window.box, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, end);
     EXPECT_GE(x, 0);
     EXPECT_LE(x, window.box.viewport()->width());
+
+    // A short text loaded next does not scroll on into emptiness.
+    load(window.box, "short", ScrollBarMode::Both);
+    EXPECT_LT(bar.maximum(), width / 100);
 }
 
 // Where the layout is taken up again depends on where the pieces it was measured in start, and on how far
