@@ -21,7 +21,6 @@ at-spi2-core and python3-pyatspi.
 """
 
 import argparse
-import glob
 import math
 import os
 import statistics
@@ -36,23 +35,12 @@ sys.path.insert(0, os.path.join(HERE, "support"))
 import textfiles  # noqa: E402
 from atspi import AccessibilityBus, ScreenReader  # noqa: E402
 from harness import Session  # noqa: E402
+from watch import run_seconds  # noqa: E402
 
 QUERY_GOAL_MS = 50
 KEY_CPU_GOAL_MS = 20
 IDLE_TIMEOUT = 300
 CARET_KEYS = {"start": ["Right", "Down", "Left", "Up"], "end": ["Left", "Up", "Right", "Down"]}
-
-
-def _run_ms(pid):
-    """Processor time of all the process's threads, in milliseconds."""
-    total = 0
-    for stat in glob.glob(f"/proc/{pid}/task/*/schedstat"):
-        try:
-            with open(stat, encoding="ascii") as f:
-                total += int(f.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total / 1e6
 
 
 def _percentile(values, percent):
@@ -77,10 +65,10 @@ def keys(session, keys_each, caret_round):
     typed, moved = [], []
     for i in range(2 * keys_each):
         key = "a" if i < keys_each else caret_round[i % len(caret_round)]
-        before = _run_ms(pid)
+        before = 1e3 * run_seconds(pid)
         session.key(key)
         session.wait_idle(quiet=0.2, timeout=IDLE_TIMEOUT)
-        (typed if i < keys_each else moved).append(_run_ms(pid) - before)
+        (typed if i < keys_each else moved).append(1e3 * run_seconds(pid) - before)
     return typed, moved
 
 
