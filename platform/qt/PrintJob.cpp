@@ -19,28 +19,35 @@ void setMargins(QPrinter& printer)
 
 PrintJob::PrintJob(QWidget* parent)
     : m_parent(parent)
-    , m_printer(QPrinter::HighResolution)
 {
-    setMargins(m_printer);
+}
+
+QPrinter& PrintJob::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        setMargins(*m_printer);
+    }
+    return *m_printer;
 }
 
 bool PrintJob::print(QByteArrayView utf8, const QFont& font, const QColor& colour)
 {
-    QPrintDialog dialog(&m_printer, m_parent);
+    QPrintDialog dialog(&printer(), m_parent);
     dialog.setWindowTitle(QStringLiteral("打印"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     QPainter painter;
-    if (!painter.begin(&m_printer))
+    if (!painter.begin(&printer()))
         return false;
-    PrintLayout(m_printer, font, colour).paint(painter, utf8);
+    PrintLayout(printer(), font, colour).paint(painter, utf8);
     return painter.end();
 }
 
 void PrintJob::preview(QByteArrayView utf8, const QFont& font, const QColor& colour)
 {
     // The preview paints again whenever the user changes the page set-up or prints from it.
-    QPrintPreviewDialog dialog(&m_printer, m_parent);
+    QPrintPreviewDialog dialog(&printer(), m_parent);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
         QPainter painter(printer);

@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 // 打印机1: one printer for the whole run, so the user's choices in the print dialog (printer, paper,
@@ -26,6 +28,10 @@ public:
     static bool printToPdf(const QString& pdfPath, QByteArrayView utf8, const QFont& font, const QColor& colour);
 
 private:
+    // Made at the first job: making it loads the print system, a tenth of the processor time of starting
+    // the program, which most runs never print.
+    QPrinter& printer();
+
     QWidget* m_parent;
-    QPrinter m_printer;
+    std::unique_ptr<QPrinter> m_printer;
 };
