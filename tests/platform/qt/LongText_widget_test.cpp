@@ -45,9 +45,29 @@ bool lastLineOnScreen(EditBox& box)
     return shownAt >= top && shownAt < top + sci(box, QsciScintillaBase::SCI_LINESONSCREEN);
 }
 
-// The edit box wraps a large text in idle time after it opens. Ctrl+End right away wraps only the end of the
-// text, so that it answers at once; the rest is wrapped afterwards with the end kept in view.
-TEST(EditBoxLongText, CtrlEndWhileWrappingShowsTheEndAndKeepsItThere)
+// Runs the event loop until the text's last display line has stayed the same for a while: idle time has
+// wrapped what it wraps and estimated the rest.
+void waitUntilRowsSettle(EditBox& box)
+{
+    const auto rows = [&box] {
+        const long lastLine = sci(box, QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+        return sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lastLine))
+            + sci(box, QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(lastLine));
+    };
+    long settled = rows();
+    int stillFor = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const long now = rows();
+        stillFor = now == settled ? stillFor + 1 : 0;
+        settled = now;
+        return stillFor >= 40;
+    }));
+}
+
+// After a large text opens, idle time wraps only the lines near the view. Ctrl+End right away wraps the end
+// of the text, so that it answers at once, and the end stays in view while the heights of the lines between
+// are estimated.
+TEST(EditBoxLongText, CtrlEndRightAfterOpeningShowsTheEndAndKeepsItThere)
 {
     MainWindow window(FormLayout::mainWindow());
     window.show();
@@ -60,25 +80,54 @@ TEST(EditBoxLongText, CtrlEndWhileWrappingShowsTheEndAndKeepsItThere)
         box.appendText(paragraph);
     box.endLoad();
     box.viewport()->repaint();
-
-    // Every paragraph wraps into the same number of lines; the display line of a paragraph tells how many of
-    // those above it have been wrapped.
-    const long linesEach = sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0);
-    ASSERT_GT(linesEach, 1);
-    const auto wrappedAbove = [&box, linesEach](long line) {
-        return sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line)) == line * linesEach;
-    };
+    ASSERT_GT(sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0), 1);
 
     QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
     box.viewport()->repaint();
     EXPECT_TRUE(lastLineOnScreen(box));
-    EXPECT_FALSE(wrappedAbove(paragraphs / 2));
 
-    // Idle wrapping goes from the top down and ends just above the lines already wrapped at the end.
-    ASSERT_TRUE(waitUntil([&] { return wrappedAbove(paragraphs - 1); }));
+    waitUntilRowsSettle(box);
     box.viewport()->repaint();
+    EXPECT_GT(sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, paragraphs / 2), paragraphs / 2)
+        << "the lines between are counted with their estimated rows";
     EXPECT_TRUE(lastLineOnScreen(box));
     EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETCURRENTPOS), box.textView().size());
+}
+
+// The lines nobody has looked at yet are not wrapped, but the scroll bar still spans about as many rows as
+// the whole text wrapped takes, for a mix of paragraphs, short lines of ASCII and empty lines.
+TEST(EditBoxLongText, RowsOfLinesNotYetWrappedAreEstimatedFromTheirLength)
+{
+    MainWindow window(FormLayout::mainWindow());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EditBox& box = *window.editBox();
+    QByteArray text;
+    for (int i = 0; i < 6000; ++i) {
+        switch (i % 4) {
+        case 0: text += QString(40 + (i * 37) % 700, QChar(0x6587 + i % 50)).toUtf8(); break;
+        case 1: text += QByteArray("log entry ").repeated(1 + i % 13); break;
+        case 2: break;
+        default: text += QString(5 + i % 30, QChar(0x4E2D)).toUtf8() + " ascii " + QByteArray::number(i); break;
+        }
+        text += "\r\n";
+    }
+    box.beginLoad(text.size());
+    appendInPieces(box, text);
+    box.endLoad();
+    box.viewport()->repaint();
+    waitUntilRowsSettle(box);
+
+    const long lastLine = sci(box, QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    const auto totalRows = [&box, lastLine] {
+        return sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lastLine)) + 1;
+    };
+    const long estimated = totalRows();
+    // Making the last line visible wraps every line.
+    box.SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, static_cast<unsigned long>(lastLine));
+    const long wrapped = totalRows();
+    ASSERT_GT(wrapped, lastLine * 2) << "most lines wrap";
+    EXPECT_NEAR(static_cast<double>(estimated) / static_cast<double>(wrapped), 1.0, 0.1) << estimated << " rows against " << wrapped;
 }
 enum class CaretPlace { ClickedLowerDown, AtTheEnd };
 
