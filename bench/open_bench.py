@@ -57,11 +57,12 @@ PEER = "featherpad"
 
 # file: (Vantello's idle at most this times FeatherPad's, or None; peak RSS in MB at most, or None)
 GOALS = {
-    "novel-10MB": (0.7, 100),
-    "short-5MB": (0.5, None),
-    "short-50MB": (0.7, 300),
+    "novel-10MB": (0.4, 100),
+    "short-5MB": (0.3, None),
+    "short-50MB": (0.4, 300),
 }
-LINE_IDLE_GOAL = 1.0
+LINE_IDLE_GOAL = 0.5
+LINE_QUIET_AFTER_TEXT_GOAL = 0.3
 FOCUS_CPU_GOAL = 0.05
 PAINT_GOAL = 0.5
 STALL_GOAL_MS = 50
@@ -183,6 +184,9 @@ def report(medians, sizes, runs):
             print(f"  {name} peak RSS <= {rss_limit} MB ({ours['rss']:.0f}): {_verdict(ours['rss'] <= rss_limit)}")
     line = medians[("line-5MB", "vantello")]
     print(f"  line-5MB idle <= {LINE_IDLE_GOAL} s ({line['idle']:.2f}): {_verdict(line['idle'] <= LINE_IDLE_GOAL)}")
+    after_text = line["idle"] - line["paint"]
+    print(f"  line-5MB idle <= {LINE_QUIET_AFTER_TEXT_GOAL} s after its first text ({after_text:.2f}): "
+          f"{_verdict(after_text <= LINE_QUIET_AFTER_TEXT_GOAL)}")
     ours = {name: m for (name, editor), m in medians.items() if editor == "vantello"}
     focus = max(m["focus"] for m in ours.values())
     print(f"  focused idle <= {FOCUS_CPU_GOAL} s cpu in {FOCUS_SPAN:g} s, every file (worst {focus:.3f}): "
