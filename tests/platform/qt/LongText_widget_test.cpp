@@ -94,14 +94,16 @@ TEST(EditBoxLongText, CtrlEndRightAfterOpeningShowsTheEndAndKeepsItThere)
     EXPECT_EQ(sci(box, QsciScintillaBase::SCI_GETCURRENTPOS), box.textView().size());
 }
 
+struct EstimateRow {
+    const char* name;
+    bool narrowed;
+};
+
 // The lines nobody has looked at yet are not wrapped, but the scroll bar still spans about as many rows as
-// the whole text wrapped takes, for a mix of paragraphs, short lines of ASCII and empty lines.
+// the whole text wrapped takes, for a mix of paragraphs, short lines of ASCII and empty lines; also once the
+// window has been made narrower, which makes every line wrap anew.
 TEST(EditBoxLongText, RowsOfLinesNotYetWrappedAreEstimatedFromTheirLength)
 {
-    MainWindow window(FormLayout::mainWindow());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EditBox& box = *window.editBox();
     QByteArray text;
     for (int i = 0; i < 6000; ++i) {
         switch (i % 4) {
@@ -112,22 +114,37 @@ TEST(EditBoxLongText, RowsOfLinesNotYetWrappedAreEstimatedFromTheirLength)
         }
         text += "\r\n";
     }
-    box.beginLoad(text.size());
-    appendInPieces(box, text);
-    box.endLoad();
-    box.viewport()->repaint();
-    waitUntilRowsSettle(box);
+    const std::vector<EstimateRow> rows{{"as-opened", false}, {"narrowed", true}};
+    for (const EstimateRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow window(FormLayout::mainWindow());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EditBox& box = *window.editBox();
+        box.beginLoad(text.size());
+        appendInPieces(box, text);
+        box.endLoad();
+        box.viewport()->repaint();
+        waitUntilRowsSettle(box);
+        if (row.narrowed) {
+            const int widthBefore = box.width();
+            box.resize(widthBefore / 2, box.height());
+            ASSERT_LT(box.width(), widthBefore);
+            waitUntilRowsSettle(box);
+        }
 
-    const long lastLine = sci(box, QsciScintillaBase::SCI_GETLINECOUNT) - 1;
-    const auto totalRows = [&box, lastLine] {
-        return sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lastLine)) + 1;
-    };
-    const long estimated = totalRows();
-    // Making the last line visible wraps every line.
-    box.SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, static_cast<unsigned long>(lastLine));
-    const long wrapped = totalRows();
-    ASSERT_GT(wrapped, lastLine * 2) << "most lines wrap";
-    EXPECT_NEAR(static_cast<double>(estimated) / static_cast<double>(wrapped), 1.0, 0.1) << estimated << " rows against " << wrapped;
+        const long lastLine = sci(box, QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+        const auto totalRows = [&box, lastLine] {
+            return sci(box, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lastLine)) + 1;
+        };
+        const long estimated = totalRows();
+        // Making the last line visible wraps every line.
+        box.SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, static_cast<unsigned long>(lastLine));
+        const long wrapped = totalRows();
+        ASSERT_GT(wrapped, lastLine * 2) << "most lines wrap";
+        EXPECT_NEAR(static_cast<double>(estimated) / static_cast<double>(wrapped), 1.0, 0.1)
+            << estimated << " rows against " << wrapped;
+    }
 }
 enum class CaretPlace { ClickedLowerDown, AtTheEnd };
 
