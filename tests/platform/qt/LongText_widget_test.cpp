@@ -37,6 +37,19 @@ void appendInPieces(EditBox& box, const QByteArray& text)
         box.appendText(QByteArrayView(text).sliced(start, std::min(piece, text.size() - start)));
 }
 
+// Shows the window and loads text into its edit box as a file is loaded, and paints it.
+EditBox& showLoaded(MainWindow& window, const QByteArray& text)
+{
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EditBox& box = *window.editBox();
+    box.beginLoad(text.size());
+    appendInPieces(box, text);
+    box.endLoad();
+    box.viewport()->repaint();
+    return box;
+}
+
 bool lastLineOnScreen(EditBox& box)
 {
     const long lastLine = sci(box, QsciScintillaBase::SCI_GETLINECOUNT) - 1;
@@ -69,17 +82,9 @@ void waitUntilRowsSettle(EditBox& box)
 // are estimated.
 TEST(EditBoxLongText, CtrlEndRightAfterOpeningShowsTheEndAndKeepsItThere)
 {
-    MainWindow window(FormLayout::mainWindow());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EditBox& box = *window.editBox();
-    const QByteArray paragraph = QString(300, QChar(0x4E2D)).toUtf8() + "\r\n";
     constexpr int paragraphs = 3000;
-    box.beginLoad(paragraph.size() * paragraphs);
-    for (int i = 0; i < paragraphs; ++i)
-        box.appendText(paragraph);
-    box.endLoad();
-    box.viewport()->repaint();
+    MainWindow window(FormLayout::mainWindow());
+    EditBox& box = showLoaded(window, (QString(300, QChar(0x4E2D)).toUtf8() + "\r\n").repeated(paragraphs));
     ASSERT_GT(sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0), 1);
 
     QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
@@ -118,13 +123,7 @@ TEST(EditBoxLongText, RowsOfLinesNotYetWrappedAreEstimatedFromTheirLength)
     for (const EstimateRow& row : rows) {
         SCOPED_TRACE(row.name);
         MainWindow window(FormLayout::mainWindow());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EditBox& box = *window.editBox();
-        box.beginLoad(text.size());
-        appendInPieces(box, text);
-        box.endLoad();
-        box.viewport()->repaint();
+        EditBox& box = showLoaded(window, text);
         waitUntilRowsSettle(box);
         if (row.narrowed) {
             const int widthBefore = box.width();
@@ -169,13 +168,7 @@ TEST(EditBoxLongText, CaretKeyWhileWrappingKeepsTheViewStill)
     for (const StillViewRow& row : rows) {
         SCOPED_TRACE(row.name);
         MainWindow window(FormLayout::mainWindow());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EditBox& box = *window.editBox();
-        box.beginLoad(text.size());
-        appendInPieces(box, text);
-        box.endLoad();
-        box.viewport()->repaint();
+        EditBox& box = showLoaded(window, text);
         // No event is taken from here on, so idle wrapping stays near the start of the text.
         if (row.place == CaretPlace::ClickedLowerDown) {
             box.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(paragraphs / 2));
