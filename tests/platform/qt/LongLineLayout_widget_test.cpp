@@ -1,3 +1,4 @@
+#include "ShownPixels.h"
 #include "platform/RawByte.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/MainWindow.h"
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -214,6 +216,45 @@ TEST(EditBoxLongLine, ScrollBarReachesTheEndOfAnUnwrappedLine)
     // A short text loaded next does not scroll on into emptiness.
     load(window.box, "short", ScrollBarMode::Both);
     EXPECT_LT(bar.maximum(), width / 100);
+}
+
+// The caret of a wrapped long line blinks on the screen, on its own row: a blink redraws the rows around the
+// caret, not all the rows of its line.
+TEST(EditBoxLongLine, CaretBlinksOnItsRow)
+{
+    Window window;
+    load(window.box, longLine(300'000), ScrollBarMode::VerticalOnly);
+    goTo(window.box, 150'000);
+    sci(window.box, QsciScintillaBase::SCI_SETCARETWIDTH, 3);
+    sci(window.box, QsciScintillaBase::SCI_SETCARETPERIOD, 40);
+    window.box.setFocus();
+    window.box.viewport()->repaint();
+    const long caret = sci(window.box, QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long rowTop = sci(window.box, QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, caret);
+    const long rowHeight = sci(window.box, QsciScintillaBase::SCI_TEXTHEIGHT, 0);
+    ASSERT_GT(rowTop, rowHeight) << "the caret is below the line's first row";
+
+    // Each blink shows or hides the caret, and only the pixels of its row change.
+    int changes = 0;
+    QImage last = shownPixels(window.window, window.box);
+    const bool blinked = QTest::qWaitFor([&] {
+        const QImage now = shownPixels(window.window, window.box);
+        if (now != last) {
+            ++changes;
+            for (int y = 0; y < now.height(); ++y) {
+                const bool rowChanged = std::memcmp(now.constScanLine(y), last.constScanLine(y),
+                                                    static_cast<size_t>(now.bytesPerLine())) != 0;
+                // Give or take a pixel: the point of a position and the shown pixels may differ by the frame.
+                if (rowChanged) {
+                    EXPECT_TRUE(y >= rowTop - 1 && y <= rowTop + rowHeight)
+                        << "pixel row " << y << " changed; the caret's row starts at " << rowTop;
+                }
+            }
+            last = now;
+        }
+        return changes >= 2;
+    }, 3'000);
+    EXPECT_TRUE(blinked) << "the caret blinks: " << changes << " changes seen";
 }
 
 // Where the layout is taken up again depends on where the pieces it was measured in start, and on how far
