@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -153,15 +154,45 @@ void EditBox::allocateForLoad()
 
 void EditBox::appendText(QByteArrayView utf8)
 {
-    // Length-based, so NUL bytes inside the text go in too.
-    SendScintilla(SCI_APPENDTEXT, toWParam(utf8.size()), utf8.data());
     if (m_firstScreenPending) {
         m_firstScreenPending = false;
         // Text handed over whole, as a recovered copy is, has no rest to show its first screen before.
-        if (utf8.size() < m_loadSizeHint)
+        if (utf8.size() < m_loadSizeHint) {
+            const qsizetype shown = firstScreenBytes(utf8);
+            append(utf8.first(shown));
             showFirstScreen();
+            utf8 = utf8.sliced(shown);
+        }
         allocateForLoad();
     }
+    append(utf8);
+}
+
+void EditBox::append(QByteArrayView utf8)
+{
+    // Length-based, so NUL bytes inside the text go in too.
+    SendScintilla(SCI_APPENDTEXT, toWParam(utf8.size()), utf8.data());
+}
+
+qsizetype EditBox::firstScreenBytes(QByteArrayView utf8) const
+{
+    // The lines that fill the screen, and no more of them than can show: a piece of one long line is laid
+    // out whole for the first screen, and a mebibyte of it took a tenth of a second.
+    const long rowHeight = std::max(1L, SendScintilla(SCI_TEXTHEIGHT, 0UL));
+    const qsizetype rows = viewport()->height() / rowHeight + 2;
+    qsizetype shown = 0;
+    for (qsizetype row = 0; row < rows && shown < utf8.size(); ++row) {
+        const qsizetype lineFeed = utf8.indexOf('\n', shown);
+        shown = lineFeed < 0 ? utf8.size() : lineFeed + 1;
+    }
+    // Wrapped, the screen shows no more than its rows can hold, even if every byte were two pixels wide.
+    if (m_mode == ScrollBarMode::VerticalOnly)
+        shown = std::min(shown, rows * (viewport()->width() / 2 + 1));
+    // Cut before a character, and not between the two bytes of a Windows line end.
+    while (shown > 0 && shown < utf8.size()
+           && ((uchar(utf8[shown]) & 0xC0) == 0x80 || (utf8[shown] == '\n' && utf8[shown - 1] == '\r')))
+        --shown;
+    return shown > 0 ? shown : utf8.size();
 }
 
 bool EditBox::isOnScreen() const
@@ -178,7 +209,7 @@ void EditBox::showFirstScreen()
     applyWrap(m_mode == ScrollBarMode::VerticalOnly);
     if (m_strikeout)
         strikeWholeText();
-    viewport()->repaint();
+    paintNow();
     emit firstScreenShown();
     applyWrap(false);
 }
@@ -196,6 +227,33 @@ void EditBox::endLoad()
         strikeWholeText();
     // Scintilla now wraps in idle time, so the window stays responsive on large files.
     applyWrap(m_mode == ScrollBarMode::VerticalOnly);
+    if (isOnScreen()) {
+        // The text is wrapped and shown now, and the caret's blink starts from here with the caret shown:
+        // as after any move of the caret, it stays steady for a whole period once the text is there. Its
+        // period had started when the window took the focus, so a blink came soon after a large text showed.
+        paintNow();
+        restartCaretBlink();
+    }
+}
+
+void EditBox::paintNow()
+{
+    const int width = viewport()->width();
+    viewport()->repaint();
+    // Rows wrapped at the paint can bring in the vertical scroll bar, which narrows the text. Scroll bars
+    // follow their ranges only in a later turn of the event loop; setting the policy lays them out now, and
+    // the text is then shown again, wrapped as it stays.
+    setVerticalScrollBarPolicy(verticalScrollBarPolicy());
+    if (viewport()->width() != width)
+        viewport()->repaint();
+}
+
+void EditBox::restartCaretBlink()
+{
+    // Scintilla starts a new period, with the caret shown, whenever the period changes.
+    const long period = SendScintilla(SCI_GETCARETPERIOD);
+    SendScintilla(SCI_SETCARETPERIOD, 0UL);
+    SendScintilla(SCI_SETCARETPERIOD, toWParam(period));
 }
 
 void EditBox::useLineEndOf(QByteArrayView text)

@@ -78,9 +78,15 @@ private:
     void useDocumentWithoutStyles();
     void applyWrap(bool wrap);
     void allocateForLoad();
+    void append(QByteArrayView utf8);
+    // How much of a large text's first piece goes in before its first screen is shown.
+    qsizetype firstScreenBytes(QByteArrayView utf8) const;
     bool isOnScreen() const;
     void showFirstScreen();
     void useLineEndOf(QByteArrayView text);
+    void restartCaretBlink();
+    // Paints the text at once, wrapped as it will stay.
+    void paintNow();
     void strikeWholeText();
     void applyQFont(const QFont& font);
 

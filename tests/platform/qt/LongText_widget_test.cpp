@@ -270,33 +270,47 @@ TEST(EditBoxLongText, OpeningAFileShowsItFromItsStart)
 }
 
 // A large text takes a good part of a second to go in. Its first screen is on screen before the rest is in,
-// looking as it does once all of it is in: wrapped, from its start.
+// looking as it does once all of it is in: wrapped or not, from its start, whatever its lines are like.
+struct FirstScreenCase {
+    const char* name;
+    ScrollBarMode mode;
+    QByteArray text;
+};
+
 TEST(EditBoxLongText, FirstScreenOfALargeTextIsShownBeforeTheRestIsIn)
 {
-    MainWindow window(FormLayout::mainWindow());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EditBox& box = *window.editBox();
-    // A caret that does not blink is drawn alike in both pictures.
-    box.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
-    const QByteArray text = QString(400, QChar(0x4E2D)).toUtf8() + "\r\n"
-        + QByteArray("short line 行\r\n").repeated(400'000);
+    const FirstScreenCase cases[]{
+        {"a paragraph, then short lines", ScrollBarMode::VerticalOnly,
+         QString(400, QChar(0x4E2D)).toUtf8() + "\r\n" + QByteArray("short line 行\r\n").repeated(400'000)},
+        {"one line", ScrollBarMode::VerticalOnly, QByteArray("中文和 ASCII words ").repeated(200'000)},
+        {"long lines, not wrapped", ScrollBarMode::Both,
+         (QByteArray("x").repeated(1'000) + "中" + QByteArray("y").repeated(1'000) + "\n").repeated(2'500)},
+    };
+    for (const FirstScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow window(FormLayout::mainWindow());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EditBox& box = *window.editBox();
+        box.applyScrollBarMode(c.mode);
+        // A caret that does not blink is drawn alike in both pictures.
+        box.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL);
 
-    long lengthWhenShown = -1;
-    QImage shownEarly;
-    QObject::connect(&box, &EditBox::firstScreenShown, &box, [&] {
-        lengthWhenShown = sci(box, QsciScintillaBase::SCI_GETLENGTH);
-        shownEarly = shownPixels(window, box);
-    });
-    box.beginLoad(text.size());
-    appendInPieces(box, text);
-    box.endLoad();
-    box.viewport()->repaint();
+        long lengthWhenShown = -1;
+        QImage shownEarly;
+        QObject::connect(&box, &EditBox::firstScreenShown, &box, [&] {
+            lengthWhenShown = sci(box, QsciScintillaBase::SCI_GETLENGTH);
+            shownEarly = shownPixels(window, box);
+        });
+        box.beginLoad(c.text.size());
+        appendInPieces(box, c.text);
+        box.endLoad();
+        box.viewport()->repaint();
 
-    EXPECT_GT(lengthWhenShown, 0);
-    EXPECT_LT(lengthWhenShown, text.size());
-    EXPECT_EQ(box.textView(), QByteArrayView(text));
-    EXPECT_GT(sci(box, QsciScintillaBase::SCI_WRAPCOUNT, 0), 1);
-    EXPECT_EQ(shownEarly, shownPixels(window, box));
+        EXPECT_GT(lengthWhenShown, 0);
+        EXPECT_LT(lengthWhenShown, c.text.size());
+        EXPECT_EQ(box.textView(), QByteArrayView(c.text));
+        EXPECT_EQ(shownEarly, shownPixels(window, box));
+    }
 }
 } // namespace
