@@ -20,7 +20,9 @@ public:
         , m_call(std::move(call))
     {
         window.installEventFilter(this);
-        QTimer::singleShot(longestWait, this, [this] { run(); });
+        m_wait.setSingleShot(true);
+        QObject::connect(&m_wait, &QTimer::timeout, this, [this] { run(); });
+        m_wait.start(longestWait);
     }
 
 protected:
@@ -39,11 +41,14 @@ private:
             return;
         const std::function<void()> call = std::move(m_call);
         m_call = nullptr;
+        // A wait left running woke the program half a second after it started, long after its use.
+        m_wait.stop();
         deleteLater();
         call();
     }
 
     std::function<void()> m_call;
+    QTimer m_wait;
 };
 } // namespace
 
