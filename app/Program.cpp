@@ -85,6 +85,11 @@ void Program::onEditTextChanged()
     m_findCommands.onTextChanged();
 }
 
+void Program::onEditTextReplaced()
+{
+    m_findCommands.onTextReplaced();
+}
+
 void Program::onFileDropped(const QString& path)
 {
     m_fileCommands.openDroppedFile(path);
@@ -125,4 +130,9 @@ void Program::onTimerTick(const QString& timer)
         m_diskWatch.onTimerTick();
     else if (timer == Form::查找时钟)
         m_findCommands.onTimerTick();
+}
+
+void Program::onFault(const QString& what)
+{
+    m_recovery.onFault(what);
 }

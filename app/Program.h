@@ -32,6 +32,7 @@ public:
     bool onEditKeyChord(Qt::Key key, Qt::KeyboardModifiers modifiers) override;
     bool onEditWheelNotch(WheelTurn turn, Qt::KeyboardModifiers modifiers) override;
     void onEditTextChanged() override;
+    void onEditTextReplaced() override;
     void onFileDropped(const QString& path) override;
     void onEditContextMenu(QPoint at) override;
     void onFindRequested(const FindRequest& request) override;
@@ -39,6 +40,8 @@ public:
     void onButtonClicked(const QString& button) override;
     void onMenuItemChosen(const QString& caption) override;
     void onTimerTick(const QString& timer) override;
+    // An event ended in an exception that the application stopped; the program goes on.
+    void onFault(const QString& what);
 
 private:
     PlatformServices& m_platform;

@@ -1,6 +1,7 @@
 #include "VersionInfo.h"
 #include "app/Program.h"
 #include "app/StartupProbe.h"
+#include "platform/qt/GuardedApplication.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtGuiRuntime.h"
 #include "platform/qt/QtSystemServices.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
         std::printf("%s %s\n", VersionInfo::productName, VersionInfo::version);
         return 0;
     }
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(VersionInfo::productName));
     QApplication::setApplicationVersion(QString::fromUtf8(VersionInfo::version));
     QApplication::setDesktopFileName(QStringLiteral("vantello"));
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     QtGuiRuntime gui(FormLayout::mainWindow());
     PlatformServices platform{gui, system};
     Program program(platform);
+    application.setFaultHandler([&program](const QString& what) { program.onFault(what); });
     // Start-up timings for the opening benchmark; inert unless VANTELLO_PROBE_LOG names a log file.
     StartupProbe probe(gui.window());
     gui.window().show();
@@ -66,5 +68,6 @@ int main(int argc, char** argv)
         probe.markTextLoaded();
     });
     QApplication::exec();
+    application.setFaultHandler({});
     return 0;
 }

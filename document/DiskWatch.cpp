@@ -117,7 +117,7 @@ void DiskWatch::dealWith(const DiskState& now)
             keepText(now);
             return;
         }
-        m_recovery.keepDroppedText();
+        m_recovery.keepCopyNow();
     }
     reload(now);
 }

@@ -175,11 +175,20 @@ void Recovery::onTimerTick()
     writeCopy();
 }
 
-void Recovery::keepDroppedText()
+void Recovery::keepCopyNow()
 {
     // Even while an earlier copy is being written: the writes run in the order asked, so this one is last.
     if (m_document.IsTextModified())
         writeCopy();
+}
+
+void Recovery::onFault(const QString& what)
+{
+    keepCopyNow();
+    if (std::exchange(m_faultNoted, true))
+        return;
+    m_gui.showNote(QStringLiteral("程序内部出错（%1）。未保存的文本已存入恢复副本。请尽快保存，然后重新启动程序。").arg(what),
+                   errorBoxTitle);
 }
 
 void Recovery::writeCopy()

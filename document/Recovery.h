@@ -25,9 +25,12 @@ public:
     bool offerRecovery();
     void onTextChanged();
     void onTimerTick();
-    // The unsaved text is about to give way to its file's newer bytes: the copy takes it now, and keeps
-    // it until the next clean save or exit, or until newer unsaved text takes its place.
-    void keepDroppedText();
+    // The unsaved text is in danger, such as about to give way to its file's newer bytes: the copy takes
+    // it now, and keeps it until the next clean save or exit, or until newer unsaved text takes its place.
+    void keepCopyNow();
+    // An event ended in a fault the program went on after, such as a broken invariant in the edit box:
+    // the unsaved text goes to its copy at once, and the user is told, once, to save and start again.
+    void onFault(const QString& what);
     // The text matches its file again, or the user dropped it: no copy is needed.
     void discardCopy();
 
@@ -65,6 +68,7 @@ private:
     bool m_writeAgain = false;
     bool m_copyMayExist = false;
     bool m_failureNoted = false;
+    bool m_faultNoted = false;
     // Reports of background writes check this, so none runs after the program's state is gone.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -41,6 +41,13 @@ QString notFound(const SearchQuery& query)
     return QStringLiteral("找不到“%1”").arg(query.text);
 }
 
+QString faultIn(const TextSearch::ReplacementFault& fault)
+{
+    if (fault.missingGroup)
+        return QStringLiteral("替换内容有误：第 %1 个字符处引用的分组在表达式中没有").arg(fault.character);
+    return QStringLiteral("替换内容有误：第 %1 个字符处").arg(fault.character);
+}
+
 } // namespace
 
 // One search under way. A forward search tries the places from `position` up to `lastStart`, a backward one
@@ -150,6 +157,14 @@ void FindCommands::onTextChanged()
     m_platform.gui.setFindStatus(QStringLiteral("已取消"));
 }
 
+void FindCommands::onTextReplaced()
+{
+    // A replacement under way was put in whole before the text gave way, as before any read of the text.
+    const bool wasRunning = m_run != nullptr;
+    stop();
+    m_platform.gui.setFindStatus(wasRunning ? QStringLiteral("文本已更换，已停止") : QString());
+}
+
 void FindCommands::stop()
 {
     m_run.reset();
@@ -164,8 +179,10 @@ void FindCommands::start(const FindRequest& request)
         gui.setFindStatus(QStringLiteral("正则表达式有误：第 %1 个字符处").arg(run->search.errorOffset() + 1));
         return;
     }
-    if (request.action == FindAction::Replace)
-        replaceSelectedMatch(run->search, request);
+    if (request.action == FindAction::Replace && !replaceSelectedMatch(run->search, request)) {
+        gui.setFindStatus(faultIn(*run->search.replacementFault()));
+        return;
+    }
 
     const QByteArrayView text = gui.editorText();
     const qsizetype size = text.size();
@@ -202,7 +219,7 @@ void FindCommands::start(const FindRequest& request)
         reportProgress();
 }
 
-void FindCommands::replaceSelectedMatch(TextSearch& search, const FindRequest& request)
+bool FindCommands::replaceSelectedMatch(TextSearch& search, const FindRequest& request)
 {
     GuiRuntime& gui = m_platform.gui;
     const QByteArrayView text = gui.editorText();
@@ -210,10 +227,10 @@ void FindCommands::replaceSelectedMatch(TextSearch& search, const FindRequest& r
     // Only a selection that is a match itself is replaced; otherwise 替换 first finds one to show.
     const std::optional<TextRange> match = search.firstMatch(text, selection.start, selection.start);
     if (!match || *match != selection)
-        return;
+        return true;
     const std::optional<QByteArray> replacement = search.replacementOfLastMatch(text, request.replacement);
     if (!replacement)
-        return;
+        return false;
     gui.replaceEditorRanges({TextEdit{selection, *replacement}});
     const qsizetype after = selection.start + replacement->size();
     // Going up, the next match is looked for before the replacement; going down, after it.
@@ -221,6 +238,7 @@ void FindCommands::replaceSelectedMatch(TextSearch& search, const FindRequest& r
         gui.selectEditorRange({selection.start, selection.start});
     else
         gui.selectEditorRange({after, after});
+    return true;
 }
 
 bool FindCommands::advance()
@@ -266,9 +284,10 @@ bool FindCommands::advanceForward(QByteArrayView text)
         std::optional<QByteArray> replacement = run.literalReplacement;
         if (run.request.query.regularExpression)
             replacement = run.search.replacementOfLastMatch(text, run.request.replacement);
-        // A replacement that cannot be made (a group the pattern lacks) leaves its match as it is.
-        if (replacement)
-            run.edits.push_back({*match, *replacement});
+        // A replacement that cannot be made for one match cannot be made for any: nothing is replaced.
+        if (!replacement)
+            return true;
+        run.edits.push_back({*match, *replacement});
     }
     run.done += match->end - run.position;
     run.position = match->end;
@@ -309,17 +328,16 @@ void FindCommands::finish()
         gui.setFindStatus(QStringLiteral("正则表达式太复杂，没能查完"));
         return;
     }
+    if (run->search.replacementFault()) {
+        gui.setFindStatus(faultIn(*run->search.replacementFault()));
+        return;
+    }
     if (run->goal == Run::Goal::All) {
         if (run->count == 0) {
             gui.setFindStatus(notFound(query));
         } else if (run->request.action == FindAction::Count) {
             gui.setFindStatus(QStringLiteral("找到 %1 处").arg(run->count));
-        } else if (run->edits.empty()) {
-            // Every replacement failed, such as one naming a group the expression does not have.
-            gui.setFindStatus(QStringLiteral("已替换 0 处"));
         } else {
-            // A replacement that could not be made leaves its match out of the count.
-            run->count = qsizetype(run->edits.size());
             run->replacing = true;
             m_run = std::move(run);
             // All in at once: the edit box's report of the change has ended the run.

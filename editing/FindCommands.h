@@ -22,12 +22,16 @@ public:
     bool onEscape();
     void onTimerTick();
     void onTextChanged();
+    // A search under way stops, its matches and replacements never going into the new text; a result
+    // shown for the old text is cleared.
+    void onTextReplaced();
 
 private:
     struct Run;
 
     void start(const FindRequest& request);
-    void replaceSelectedMatch(TextSearch& search, const FindRequest& request);
+    // False when the replacement cannot be made; the search then says why.
+    bool replaceSelectedMatch(TextSearch& search, const FindRequest& request);
     // Runs the search for a share of time; false while there is more to do.
     bool advance();
     bool advanceForward(QByteArrayView text);

@@ -183,8 +183,19 @@ std::optional<QByteArray> TextSearch::replacementOfLastMatch(QByteArrayView text
             out.truncate(qsizetype(length));
             return out;
         }
-        if (result != PCRE2_ERROR_NOMEMORY)
+        if (result != PCRE2_ERROR_NOMEMORY) {
+            // On a fault in the replacement, length holds the byte after it; the user looks for the dollar
+            // sign or backslash that began it.
+            const qsizetype after = std::min(qsizetype(length), utf8.size());
+            qsizetype at = after;
+            while (at > 0 && utf8[at - 1] != '$' && utf8[at - 1] != '\\')
+                --at;
+            if (at == 0)
+                at = std::max<qsizetype>(1, after);
+            m_replacementFault = ReplacementFault{QString::fromUtf8(utf8.first(std::min(at, utf8.size()))).size(),
+                                                  result == PCRE2_ERROR_NOSUBSTRING};
             return std::nullopt;
+        }
         // The length needed, the terminating NUL included, came back in length.
         out.resize(qsizetype(length));
     }

@@ -43,10 +43,18 @@ public:
     // The UTF-8 that replaces the match firstMatch found last: the text itself, or for a regular
     // expression the text with $1, ${name}, \n, \t and the like filled in. Nothing when that fails.
     std::optional<QByteArray> replacementOfLastMatch(QByteArrayView text, const QString& replacement);
+    // Why the last replacement failed: where in it, counted in characters from 1, and whether it names a
+    // group the expression does not have. The fault is in the replacement, so every match fails alike.
+    struct ReplacementFault {
+        qsizetype character = 0;
+        bool missingGroup = false;
+    };
+    const std::optional<ReplacementFault>& replacementFault() const { return m_replacementFault; }
 
 private:
     std::unique_ptr<TextSearchCode> m_code;
     bool m_regularExpression = false;
     qsizetype m_errorOffset = -1;
     bool m_givenUp = false;
+    std::optional<ReplacementFault> m_replacementFault;
 };

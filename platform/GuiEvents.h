@@ -28,6 +28,9 @@ public:
     // command is bound to it: the edit box then does not scroll or zoom by itself.
     virtual bool onEditWheelNotch(WheelTurn turn, Qt::KeyboardModifiers modifiers) = 0;
     virtual void onEditTextChanged() = 0;
+    // The edit box's whole text gives way to another: a file is read or read again, or a new text begins.
+    // Nothing measured in the text before holds in the one that follows.
+    virtual void onEditTextReplaced() = 0;
     // A file from another program, such as a file manager, dropped on the window; never text dropped.
     virtual void onFileDropped(const QString& path) = 0;
     // The user asked for the edit box's menu, with the right button or the menu key, at a point on screen.

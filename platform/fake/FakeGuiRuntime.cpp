@@ -227,6 +227,8 @@ void FakeGuiRuntime::closeMainWindow()
 
 void FakeGuiRuntime::beginEditorLoad(qsizetype utf8SizeHint)
 {
+    if (m_events)
+        m_events->onEditTextReplaced();
     m_editor.clear();
     m_editor.reserve(utf8SizeHint);
 }

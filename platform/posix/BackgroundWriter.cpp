@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <exception>
+#include <new>
 #include <utility>
 
 BackgroundWriter::BackgroundWriter()
@@ -28,7 +30,12 @@ BackgroundWriter::~BackgroundWriter()
 void BackgroundWriter::writePrivateFile(const QString& path, QByteArray bytes, std::function<void(FileError)> done)
 {
     enqueue([this, path, bytes = std::move(bytes), done = std::move(done)]() mutable {
-        const FileError error = writeFileSafely(path, bytes, NewFileMode::OwnerOnly);
+        // An exception would end the program from this thread, and with it the text the copy is for.
+        FileError error = FileError::Io;
+        try {
+            error = writeFileSafely(path, bytes, NewFileMode::OwnerOnly);
+        } catch (const std::exception&) {
+        }
         // Let go of the bytes before reporting, so that the owner may fill the same buffer again.
         bytes = QByteArray();
         if (done)
@@ -44,10 +51,16 @@ void BackgroundWriter::removeFile(const QString& path)
 void BackgroundWriter::prepareBuffer(qsizetype capacity, std::function<void(QByteArray)> ready)
 {
     enqueue([this, capacity, ready = std::move(ready)]() mutable {
-        QByteArray buffer = reserveLargeBuffer(capacity);
-        buffer.resize(capacity);
-        std::memset(buffer.data(), 0, static_cast<std::size_t>(capacity));
-        buffer.resize(0);
+        QByteArray buffer;
+        // Without the memory, the copy fills a buffer of its own when it is due, as it would without this one.
+        try {
+            buffer = reserveLargeBuffer(capacity);
+            buffer.resize(capacity);
+            std::memset(buffer.data(), 0, static_cast<std::size_t>(capacity));
+            buffer.resize(0);
+        } catch (const std::bad_alloc&) {
+            buffer = QByteArray();
+        }
         report([ready = std::move(ready), buffer = std::move(buffer)] { ready(buffer); });
     });
 }

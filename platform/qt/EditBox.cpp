@@ -124,6 +124,10 @@ void EditBox::useDocumentWithoutStyles()
 
 void EditBox::beginLoad(qsizetype utf8SizeHint)
 {
+    // Told before the text goes: a search under way must not go on into the text that follows.
+    settleReplacing();
+    if (m_events)
+        m_events->onEditTextReplaced();
     // Modification events and undo records cost far more than the text itself, and wrapping while
     // text arrives wraps everything at once; all three are switched off until the load ends.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);

@@ -99,6 +99,8 @@ void FindDialog::showMode(FindMode mode, const QString& searchText)
     if (!searchText.isEmpty())
         m_searchText->setText(searchText);
     m_status->clear();
+    // The parts just hidden leave no empty band: the layout counts without them before the size is taken.
+    layout()->activate();
     adjustSize();
     show();
     raise();
@@ -137,6 +139,14 @@ void FindDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void FindDialog::closeEvent(QCloseEvent* event)
+{
+    // The close box is not Esc: it stops a search under way and closes the dialog in one go.
+    if (m_events)
+        m_events->onFindDialogEscape();
+    QDialog::closeEvent(event);
 }
 
 void FindDialog::reject()

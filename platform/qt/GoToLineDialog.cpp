@@ -20,11 +20,13 @@ int spinValue(qsizetype value)
 GoToLineDialog::GoToLineDialog(qsizetype line, qsizetype lastLine, QWidget* parent)
     : QDialog(parent)
     , m_number(new QSpinBox(this))
+    , m_outOfRange(new QLabel(this))
+    , m_lastLine(lastLine)
 {
     setObjectName(QStringLiteral("转到行"));
     setWindowTitle(QStringLiteral("转到指定行"));
-    // Only numbers of the text's lines can be typed, so there is no line to refuse afterwards.
-    m_number->setRange(1, spinValue(lastLine));
+    // Any number can be typed, so that one too large is refused with a reason rather than not taken.
+    m_number->setRange(1, std::numeric_limits<int>::max());
     m_number->setValue(spinValue(line));
     m_number->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_number->selectAll();
@@ -39,6 +41,9 @@ GoToLineDialog::GoToLineDialog(qsizetype line, qsizetype lastLine, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_number);
+    m_outOfRange->setObjectName(QStringLiteral("行号超出范围"));
+    m_outOfRange->hide();
+    layout->addWidget(m_outOfRange);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_number->setFocus();
@@ -47,4 +52,16 @@ GoToLineDialog::GoToLineDialog(qsizetype line, qsizetype lastLine, QWidget* pare
 qsizetype GoToLineDialog::line() const
 {
     return m_number->value();
+}
+
+void GoToLineDialog::accept()
+{
+    if (m_number->value() <= m_lastLine) {
+        QDialog::accept();
+        return;
+    }
+    m_outOfRange->setText(QStringLiteral("行号超过了总行数：本文共 %1 行，请输入 1 到 %1 之间的数。").arg(m_lastLine));
+    m_outOfRange->show();
+    m_number->selectAll();
+    m_number->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QSpinBox;
 
 // 转到指定行, as Notepad asks it: a line number, the one offered selected so that typing replaces it, and 转到
@@ -13,6 +14,12 @@ public:
 
     qsizetype line() const;
 
+public slots:
+    // A number past the last line is not taken: the dialog says which numbers the text has, and stays.
+    void accept() override;
+
 private:
     QSpinBox* m_number;
+    QLabel* m_outOfRange;
+    qsizetype m_lastLine;
 };

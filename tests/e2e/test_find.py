@@ -41,6 +41,45 @@ class FindTest(unittest.TestCase):
             s.close_window()
             self.assertEqual(0, s.wait_exit(), s.program_output())
 
+    def test_replace_all_stops_when_another_program_rewrites_the_file(self):
+        with Session("replace_all_then_outside_change") as s:
+            path = os.path.join(s.home, "table.txt")
+            # Runs of 200 letters that a 201-letter pattern tries from each of them: seconds of searching.
+            line = cp936("张三") + b"a" * 200 + b"\r\n"
+            original = line * (24 * 1024 * 1024 // len(line))
+            with open(path, "wb") as f:
+                f.write(original)
+            s.start(path)
+            s.wait_window()
+            s.wait_idle()
+
+            s.key("ctrl+h")
+            dialog = s.wait_for_window("替换")
+            s.run_tool("xdotool", "windowactivate", "--sync", dialog)
+            s.type("张三|[a-z]{201}")
+            s.key("Tab")
+            s.type("李四四")
+            s.key("alt+e")
+            s.wait_idle()
+            s.key("alt+a")
+            # Another program replaces the file while the search is still going, as an atomic save does.
+            theirs = b"X\r\n" + original
+            scratch = path + ".new"
+            with open(scratch, "wb") as f:
+                f.write(theirs)
+            os.rename(scratch, path)
+            s.wait_idle(quiet=1.0, timeout=60)
+            s.screenshot("stopped_by_the_new_text")
+
+            # The text on screen is the new file, untouched by the stopped replace all: saved, it is the same.
+            s.run_tool("xdotool", "windowactivate", "--sync", s.window)
+            s.key("F3")
+            s.wait_idle()
+            with open(path, "rb") as f:
+                self.assertTrue(f.read() == theirs, "the saved file is not the other program's text")
+            s.close_window()
+            self.assertEqual(0, s.wait_exit(), s.program_output())
+
 
 if __name__ == "__main__":
     unittest.main()

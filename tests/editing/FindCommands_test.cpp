@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,4 +128,76 @@ TEST(FindCommandsTest, TypingOrEscStopsASearchUnderWay)
         // With nothing under way, Esc is the dialog's to close.
         EXPECT_FALSE(app.gui.pressEscapeInFindDialog());
     }
+}
+
+namespace {
+struct InterruptionRow {
+    const char* name;
+    // What replaces the text while the replace all is still finding its matches.
+    std::function<void(ProgramOnFakes&, const QString& path)> replaceText;
+    QByteArray textAfter;
+};
+} // namespace
+
+// A replace all still finding its matches stops when the text gives way to another, and none of its
+// replacements go into the new text, nor its step to undo: the places it found were the old text's.
+TEST(FindCommandsTest, ReplaceAllStopsWhenTheTextIsReplaced)
+{
+    // Thirty-two letters and a line end, a mebibyte of times: a share of time covers only part of it.
+    const QByteArray text = repeated(repeated("a", 32) + "\r\n", 1 << 20);
+    const QByteArray theirs = "X\r\n" + text;
+    const std::vector<InterruptionRow> rows{
+        {"f1-new-text", [](ProgramOnFakes& app, const QString&) { app.gui.pressKey(Qt::Key_F1); }, {}},
+        {"f2-another-file",
+         [](ProgramOnFakes& app, const QString&) { app.open(app.file(QStringLiteral("b.txt"), "bbb")); }, "bbb"},
+        {"reopened-in-another-encoding",
+         [](ProgramOnFakes& app, const QString&) {
+             app.gui.chooseMenuItem(QStringLiteral("以其他编码重新打开/UTF-8"));
+         },
+         text},
+        {"changed-by-another-program",
+         [&theirs](ProgramOnFakes& app, const QString& path) {
+             app.system.putFile(path, theirs);
+             app.system.reportWatchedFileChange();
+             app.gui.fireTimer(Form::监视时钟);
+         },
+         theirs},
+    };
+    for (const InterruptionRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramOnFakes app;
+        app.gui.showWindow();
+        const QString path = app.openFile(QStringLiteral("a.txt"), text);
+        app.gui.pressKey(Qt::Key_H, Qt::ControlModifier);
+        FindRequest request;
+        request.action = FindAction::ReplaceAll;
+        request.query.text = QStringLiteral("a{32}");
+        request.query.regularExpression = true;
+        request.replacement = QStringLiteral("李四四");
+        app.gui.requestFind(request);
+        ASSERT_TRUE(app.gui.pendingTimers.contains(Form::查找时钟));
+
+        row.replaceText(app, path);
+        for (int tick = 0; tick < 1000 && app.gui.pendingTimers.contains(Form::查找时钟); ++tick)
+            app.gui.fireTimer(Form::查找时钟);
+
+        EXPECT_EQ(app.gui.editorText(), row.textAfter);
+        EXPECT_EQ(app.gui.findStatus.toStdString(), "文本已更换，已停止");
+        EXPECT_FALSE(app.gui.canRunEditCommand(EditCommand::Undo));
+        EXPECT_FALSE(app.gui.isEditorModified());
+    }
+}
+
+// A result shown for one text is not left standing beside another.
+TEST(FindCommandsTest, AFinishedResultIsClearedByTheNextText)
+{
+    ProgramOnFakes app;
+    app.gui.showWindow();
+    app.openFile(QStringLiteral("a.txt"), "甲乙甲");
+    app.gui.pressKey(Qt::Key_H, Qt::ControlModifier);
+    ask(app, FindAction::ReplaceAll, QStringLiteral("甲"), false, QStringLiteral("丙"));
+    ASSERT_EQ(app.gui.findStatus.toStdString(), "已替换 2 处");
+    app.gui.messageBoxAnswers.push_back(MessageBoxResult::No);
+    app.gui.pressKey(Qt::Key_F1);
+    EXPECT_EQ(app.gui.findStatus.toStdString(), "");
 }

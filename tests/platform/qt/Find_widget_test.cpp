@@ -1,4 +1,5 @@
 #include "ProgramOnQt.h"
+#include "platform/FormNames.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/FindDialog.h"
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -186,6 +188,12 @@ TEST(FindDialog, FindsAndReplacesAsTheOptionsSay)
         {"novel-broken-sentence", "|他说\r\n今天好。\r\n明天", {regex(asked(replaceAll, "(?<=[^。！？”])\\R"))},
          "|他说今天好。\r\n明天", "已替换 1 处"},
         {"replacement-escapes", "|甲，乙", {regex(asked(replaceAll, "，", "\\r\\n"))}, "|甲\r\n乙", "已替换 1 处"},
+        {"replace-all-group-the-expression-lacks", "|甲1乙2", {regex(asked(replaceAll, "(\\d)", "第$5"))}, "|甲1乙2",
+         "替换内容有误：第 2 个字符处引用的分组在表达式中没有"},
+        {"replace-all-lone-dollar", "|甲1乙2", {regex(asked(replaceAll, "\\d", "元$"))}, "|甲1乙2",
+         "替换内容有误：第 2 个字符处"},
+        {"replace-group-the-expression-lacks", "[2026年]", {regex(asked(replace, "(\\d+)年", "${2}"))}, "[2026年]",
+         "替换内容有误：第 1 个字符处引用的分组在表达式中没有"},
     };
     for (const FindRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -240,6 +248,7 @@ TEST(FindDialog, KeysOfTheDialog)
     EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("替换为"))->isVisible());
     EXPECT_FALSE(app.button(QStringLiteral("全部替换(&A)"))->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000));
+    const int findHeight = dialog.height();
 
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(app.shown().toStdString(), "甲乙[甲]乙甲");
@@ -260,6 +269,11 @@ TEST(FindDialog, KeysOfTheDialog)
     EXPECT_EQ(dialog.windowTitle().toStdString(), "替换");
     EXPECT_EQ(field->text().toStdString(), "甲");
     EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("替换为"))->isVisible());
+    EXPECT_GT(dialog.height(), findHeight);
+
+    // Back to 查找, the replacing parts leave no empty band.
+    QTest::keyClick(&app.box(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(dialog.height(), findHeight);
 }
 
 // A regular expression over a large text goes in slices: the dialog says how far it has got, the window
@@ -287,6 +301,16 @@ TEST(FindDialog, LongSearchShowsProgressAndEscStopsIt)
     // Esc again closes the dialog.
     QTest::keyClick(app.dialog().findChild<QLineEdit*>(QStringLiteral("查找内容")), Qt::Key_Escape);
     EXPECT_FALSE(app.dialog().isVisible());
+
+    // The close box stops a search under way and closes the dialog in one go.
+    QTest::keyClick(&app.box(), Qt::Key_H, Qt::ControlModifier);
+    app.ask(regex(asked(replaceAll, "[a-z]{40}", "x")));
+    ASSERT_TRUE(app.status().startsWith(QStringLiteral("正在查找"))) << app.status().toStdString();
+    app.dialog().close();
+    EXPECT_FALSE(app.dialog().isVisible());
+    EXPECT_FALSE(app.gui.window().timer(Form::查找时钟)->isActive());
+    EXPECT_FALSE(app.gui.isEditorModified());
+    EXPECT_EQ(app.gui.editorText().size(), text.size());
 }
 
 namespace {

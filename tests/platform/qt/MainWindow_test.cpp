@@ -103,6 +103,7 @@ public:
     bool onEditKeyChord(Qt::Key, Qt::KeyboardModifiers) override { return false; }
     bool onEditWheelNotch(WheelTurn, Qt::KeyboardModifiers) override { return false; }
     void onEditTextChanged() override {}
+    void onEditTextReplaced() override {}
     void onFileDropped(const QString&) override {}
     void onEditContextMenu(QPoint) override {}
     void onFindRequested(const FindRequest&) override {}

@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "platform/qt/GuardedApplication.h"
+
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -13,7 +14,8 @@ int main(int argc, char** argv)
     qputenv("XDG_STATE_HOME", stateFolder.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    // The program's own application class, so that events run under the guard they have in the program.
+    GuardedApplication application(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
