@@ -20,7 +20,6 @@ int spinValue(qsizetype value)
 GoToLineDialog::GoToLineDialog(qsizetype line, qsizetype lastLine, QWidget* parent)
     : QDialog(parent)
     , m_number(new QSpinBox(this))
-    , m_outOfRange(new QLabel(this))
     , m_lastLine(lastLine)
 {
     setObjectName(QStringLiteral("转到行"));
@@ -41,6 +40,8 @@ GoToLineDialog::GoToLineDialog(qsizetype line, qsizetype lastLine, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_number);
+    // Made after the prompt, so that the prompt is the dialog's first label.
+    m_outOfRange = new QLabel(this);
     m_outOfRange->setObjectName(QStringLiteral("行号超出范围"));
     m_outOfRange->hide();
     layout->addWidget(m_outOfRange);

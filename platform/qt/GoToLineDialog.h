@@ -20,6 +20,6 @@ public slots:
 
 private:
     QSpinBox* m_number;
-    QLabel* m_outOfRange;
+    QLabel* m_outOfRange = nullptr;
     qsizetype m_lastLine;
 };

@@ -102,14 +102,18 @@ TEST(Keys, CtrlGShowsTheLineAskedForAtTheTop)
         QString title;
         QString label;
         int offered = 0;
-        int last = 0;
+        QString pastTheEnd;
         whenDialogOpens([&](QWidget* dialog) {
             ASSERT_NE(dialog, nullptr);
             title = dialog->windowTitle();
             label = dialog->findChild<QLabel*>()->text();
             auto* field = dialog->findChild<QSpinBox*>();
             offered = field->value();
-            last = field->maximum();
+            // A number past the last line says how many lines there are.
+            QTest::keyClicks(field, QStringLiteral("102"));
+            QTest::keyClick(field, Qt::Key_Return);
+            pastTheEnd = dialog->findChild<QLabel*>(QStringLiteral("行号超出范围"))->text();
+            field->selectAll();
             QTest::keyClicks(field, row.typed);
             QTest::keyClick(field, row.closedWith);
         });
@@ -119,7 +123,7 @@ TEST(Keys, CtrlGShowsTheLineAskedForAtTheTop)
         EXPECT_EQ(title, QStringLiteral("转到指定行"));
         EXPECT_EQ(label, QStringLiteral("行号(&L)："));
         EXPECT_EQ(offered, row.caretLine + 1);
-        EXPECT_EQ(last, 101) << "the empty line after the last line end is a line too";
+        EXPECT_TRUE(pastTheEnd.contains(QStringLiteral("本文共 101 行"))) << "the empty line after the last line end is a line too";
         const long lineStart = sci(app.box(), QsciScintillaBase::SCI_POSITIONFROMLINE,
                                    static_cast<unsigned long>(row.caretLineAfter));
         if (row.closedWith == Qt::Key_Escape) {
