@@ -44,19 +44,22 @@ class FindTest(unittest.TestCase):
     def test_replace_all_stops_when_another_program_rewrites_the_file(self):
         with Session("replace_all_then_outside_change") as s:
             path = os.path.join(s.home, "table.txt")
-            # Runs of 200 letters that a 201-letter pattern tries from each of them: seconds of searching.
-            line = cp936("张三") + b"a" * 200 + b"\r\n"
+            # Runs of 1000 letters that a 1001-letter pattern tries from each of them: seconds of searching,
+            # long after the other program's change is seen.
+            line = cp936("张三") + b"a" * 1000 + b"\r\n"
             original = line * (24 * 1024 * 1024 // len(line))
             with open(path, "wb") as f:
                 f.write(original)
-            s.start(path)
+            s.start()
             s.wait_window()
+            # Opened with F2, the file is the document's own, which the program watches.
+            open_with_f2(s, path)
             s.wait_idle()
 
             s.key("ctrl+h")
             dialog = s.wait_for_window("替换")
             s.run_tool("xdotool", "windowactivate", "--sync", dialog)
-            s.type("张三|[a-z]{201}")
+            s.type("张三|[a-z]{1001}")
             s.key("Tab")
             s.type("李四四")
             s.key("alt+e")
