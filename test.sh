@@ -112,7 +112,9 @@ if command -v ccache >/dev/null; then
 fi
 # Test builds keep line tables, which stack traces and sanitizer reports need, but not the full debug
 # information, which doubles the time some files take to compile.
-test_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "${launcher[@]}")
+# Warnings are errors here, as they are not in a packager's build.
+test_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVANTELLO_WERROR=ON
+  "${launcher[@]}")
 
 if build_tree build/test -DBUILD_TESTING=ON "${test_flags[@]}"; then
   if $full; then

@@ -173,7 +173,10 @@ void prepareScene(ProgramOnFakes& app)
 // The text "|" and then the characters given, as the screen shows the caret at the start.
 std::string caretBefore(std::u32string characters)
 {
-    return "|" + QString::fromStdU32String(characters).toStdString();
+    // Appended rather than joined with +, over which GCC 12 at -O3 warns falsely (-Wrestrict).
+    std::string shown = "|";
+    shown += QString::fromStdU32String(characters).toStdString();
+    return shown;
 }
 
 std::vector<BindingRow> bindingRows()
