@@ -1,93 +1,14 @@
 #include "platform/qt/PdfTextMapUpdate.h"
 
+#include "platform/qt/PdfTokens.h"
+
 #include <QHash>
 #include <QList>
 #include <QMap>
 
 #include <optional>
-#include <string_view>
 
 namespace {
-
-bool isWhitespace(char byte)
-{
-    return byte == ' ' || byte == '\n' || byte == '\r' || byte == '\t' || byte == '\f' || byte == '\0';
-}
-
-bool isDelimiter(char byte)
-{
-    return isWhitespace(byte) || std::string_view("()<>[]{}/%").find(byte) != std::string_view::npos;
-}
-
-// The tokens of PDF syntax (ISO 32000-1, 7.2), as far as the trailer, an object's header and a CMap
-// need them: "<<", ">>", "[", "]", a hex string with its brackets, a name, a literal string, a word.
-class Tokens {
-public:
-    Tokens(QByteArrayView text, qsizetype from)
-        : m_text(text)
-        , m_at(from)
-    {
-    }
-
-    qsizetype position() const { return m_at; }
-
-    QByteArrayView next()
-    {
-        skipBlanks();
-        if (m_at >= m_text.size())
-            return {};
-        const qsizetype start = m_at;
-        const char first = m_text[m_at];
-        if ((first == '<' || first == '>') && m_at + 1 < m_text.size() && m_text[m_at + 1] == first) {
-            m_at += 2;
-        } else if (first == '<') {
-            const qsizetype end = m_text.indexOf('>', m_at);
-            m_at = end < 0 ? m_text.size() : end + 1;
-        } else if (first == '(') {
-            skipLiteralString();
-        } else if (first == '[' || first == ']' || first == '>' || first == '{' || first == '}' || first == ')') {
-            ++m_at;
-        } else {
-            ++m_at;
-            while (m_at < m_text.size() && !isDelimiter(m_text[m_at]))
-                ++m_at;
-        }
-        return m_text.sliced(start, m_at - start);
-    }
-
-private:
-    void skipBlanks()
-    {
-        while (m_at < m_text.size()) {
-            if (m_text[m_at] == '%') {
-                while (m_at < m_text.size() && m_text[m_at] != '\n' && m_text[m_at] != '\r')
-                    ++m_at;
-            } else if (isWhitespace(m_text[m_at])) {
-                ++m_at;
-            } else {
-                return;
-            }
-        }
-    }
-
-    void skipLiteralString()
-    {
-        int depth = 0;
-        for (; m_at < m_text.size(); ++m_at) {
-            const char byte = m_text[m_at];
-            if (byte == '\\')
-                ++m_at;
-            else if (byte == '(')
-                ++depth;
-            else if (byte == ')' && --depth == 0)
-                break;
-        }
-        ++m_at;
-    }
-
-    QByteArrayView m_text;
-    qsizetype m_at;
-};
 
 std::optional<qint64> number(QByteArrayView token)
 {
@@ -107,7 +28,7 @@ QByteArray hexBytes(QByteArrayView token)
 }
 
 // The inside of the dictionary that tokens is at, up to its closing ">>"; nothing when it is not there.
-std::optional<QByteArrayView> dictionary(QByteArrayView text, Tokens& tokens)
+std::optional<QByteArrayView> dictionary(QByteArrayView text, PdfTokens& tokens)
 {
     if (tokens.next() != "<<")
         return std::nullopt;
@@ -132,7 +53,7 @@ struct CrossReference {
 // The cross-reference table that the last "startxref" points to, with the inside of its trailer.
 std::optional<CrossReference> crossReference(const QByteArray& pdf, qint64 start)
 {
-    Tokens tokens(pdf, start);
+    PdfTokens tokens(pdf, start);
     if (tokens.next() != "xref")
         return std::nullopt;
     CrossReference table;
@@ -174,7 +95,7 @@ QList<qint64> textMapObjects(const QByteArray& pdf, const CrossReference& table)
         if (font == objectAt.cbegin())
             continue;
         --font;
-        Tokens tokens(pdf, at + key.size());
+        PdfTokens tokens(pdf, at + key.size());
         const auto object = number(tokens.next());
         const auto generation = number(tokens.next());
         if (object && generation == 0 && tokens.next() == "R")
@@ -186,13 +107,13 @@ QList<qint64> textMapObjects(const QByteArray& pdf, const CrossReference& table)
 // The data of the stream object at offset, when it is a plain stream whose length is given in place.
 std::optional<QByteArrayView> plainStream(const QByteArray& pdf, qint64 object, qint64 offset)
 {
-    Tokens tokens(pdf, offset);
+    PdfTokens tokens(pdf, offset);
     if (number(tokens.next()) != object || number(tokens.next()) != 0 || tokens.next() != "obj")
         return std::nullopt;
     const auto entries = dictionary(pdf, tokens);
     if (!entries || entries->contains("/Filter"))
         return std::nullopt;
-    Tokens entry(*entries, 0);
+    PdfTokens entry(*entries, 0);
     std::optional<qint64> length;
     for (QByteArrayView token = entry.next(); !token.isEmpty() && !length; token = entry.next()) {
         if (token == "/Length") {
@@ -246,7 +167,7 @@ std::optional<TextMap> readTextMap(QByteArrayView cmap)
     enum class Block { None, Chars, Ranges } block = Block::None;
     TextMap map;
     bool sized = false;
-    Tokens tokens(cmap, 0);
+    PdfTokens tokens(cmap, 0);
     for (QByteArrayView token = tokens.next(); !token.isEmpty(); token = tokens.next()) {
         if (token == "beginbfchar") {
             block = Block::Chars;
@@ -357,7 +278,7 @@ QByteArray withoutPrevious(QByteArray trailer)
     const qsizetype at = trailer.indexOf("/Prev");
     if (at < 0)
         return trailer;
-    Tokens tokens(trailer, at + 5);
+    PdfTokens tokens(trailer, at + 5);
     tokens.next();
     return trailer.remove(at, tokens.position() - at);
 }
@@ -371,7 +292,7 @@ QByteArray forPdf(const QByteArray& pdf, const QList<QList<PdfGlyphText>>& fonts
     const qsizetype startKeyword = pdf.lastIndexOf("startxref");
     if (startKeyword < 0)
         return {};
-    Tokens afterStart(pdf, startKeyword + 9);
+    PdfTokens afterStart(pdf, startKeyword + 9);
     const auto start = number(afterStart.next());
     if (!start || *start >= pdf.size())
         return {};
