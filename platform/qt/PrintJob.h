@@ -12,7 +12,8 @@ class QWidget;
 
 // 打印机1: one printer for the whole run, so the user's choices in the print dialog (printer, paper,
 // copies) stay for the next job. The pages come from PrintLayout, so the printout, the preview and a
-// PDF file look the same.
+// PDF file look the same. A PDF file, made here or with the print dialog's "Print to File", then gets
+// text maps that give back the text as printed (PdfTextMapUpdate), so it can be searched.
 class PrintJob {
 public:
     explicit PrintJob(QWidget* parent);

@@ -1,6 +1,7 @@
 #include "platform/qt/PrintLayout.h"
 
 #include "platform/qt/EditorDisplayText.h"
+#include "platform/qt/PrintedGlyphs.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -61,7 +62,7 @@ PrintLayout::PrintLayout(QPrinter& printer, const QFont& font, const QColor& col
 {
 }
 
-void PrintLayout::paint(QPainter& painter, QByteArrayView utf8) const
+void PrintLayout::paint(QPainter& painter, QByteArrayView utf8, PrintedGlyphs* glyphs) const
 {
     const qreal pageWidth = m_printer.width();
     const qreal pageHeight = m_printer.height();
@@ -79,6 +80,8 @@ void PrintLayout::paint(QPainter& painter, QByteArrayView utf8) const
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
             line.setLineWidth(pageWidth);
         layout.endLayout();
+        if (glyphs)
+            glyphs->add(layout);
         for (int index = 0; index < layout.lineCount(); ++index) {
             const QTextLine line = layout.lineAt(index);
             if (y > 0 && y + line.height() > pageHeight) {

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 
+class PrintedGlyphs;
 class QPainter;
 class QPrinter;
 
@@ -15,7 +16,8 @@ public:
     PrintLayout(QPrinter& printer, const QFont& font, const QColor& colour);
 
     // Paints the text with painter, which is active on the printer and positioned on an empty page.
-    void paint(QPainter& painter, QByteArrayView utf8) const;
+    // With glyphs, notes there every laid-out line, for mending the text maps of a PDF.
+    void paint(QPainter& painter, QByteArrayView utf8, PrintedGlyphs* glyphs = nullptr) const;
 
 private:
     QPrinter& m_printer;

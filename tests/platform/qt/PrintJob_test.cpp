@@ -1,4 +1,5 @@
 #include "platform/qt/PrintJob.h"
+#include "platform/qt/SongTypeface.h"
 
 #include <QImage>
 #include <QProcess>
@@ -26,14 +27,6 @@ struct PdfPages {
     QString joined;
 };
 
-// The PDF maps some hanzi back to look-alike code points that share their glyph (一 to the Kangxi
-// radical ⼀); compatibility normalisation folds both sides to the same text. The radicals of the CJK
-// Radicals Supplement (⻓ for 长) have no such folding, so the texts here avoid those hanzi.
-QString normalized(const QString& text)
-{
-    return text.normalized(QString::NormalizationForm_KC);
-}
-
 // The margin PrintJob leaves on each side: 20 mm in PDF points.
 constexpr double margin = 20 / 25.4 * 72;
 
@@ -56,12 +49,15 @@ protected:
         return pdf;
     }
 
+    // Poppler reports a PDF it had to mend on the way in (a broken cross-reference table, say) on its
+    // standard error, so anything there fails the test.
     static QByteArray run(const QString& program, const QStringList& arguments)
     {
         QProcess process;
         process.start(program, arguments);
         EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(process.readAllStandardError(), "") << program.toStdString();
         return process.readAllStandardOutput();
     }
 
@@ -79,14 +75,14 @@ protected:
             const QString text = word.captured(5).replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
             pages.words.push_back({text, word.captured(1).toDouble(), word.captured(2).toDouble(),
                 word.captured(3).toDouble(), word.captured(4).toDouble()});
-            pages.joined += normalized(text);
+            pages.joined += text;
         }
         return pages;
     }
 
     static QString withoutBlanks(QString text)
     {
-        return normalized(text.remove(QRegularExpression(QStringLiteral("\\s"))));
+        return text.remove(QRegularExpression(QStringLiteral("\\s")));
     }
 
 private:
@@ -206,6 +202,38 @@ TEST_F(PrintJobTest, PrintsInTheGivenFontAndColour)
         }
         EXPECT_GT(red, 20);
         EXPECT_EQ(dark, 0);
+    }
+}
+
+// Qt's PDF writer names each glyph by the lowest code point the font maps to it. Noto CJK draws each
+// Kangxi radical (⼀ U+2F00) and many radicals of the supplement (⻛ U+2EDB) with the glyph of the hanzi
+// they look like, so 一风日月行 came back as ⼀⻛⽇⽉⾏; and after a Latin letter it shapes digits with
+// glyphs no code point reaches, so "xD0" came back as "xD". pdftotext places blanks by the glyphs'
+// positions, not by the text map, so blanks are left out of the comparison.
+TEST_F(PrintJobTest, TextComesBackFromThePdfAsPrinted)
+{
+    struct Row {
+        const char* name;
+        QString font;
+        QByteArray utf8;
+        QString expected;
+    };
+    mapSongTypeface();
+    // The raw byte: iconv -f UTF-8 -t CP936 <<< "行" gives D0 D0, and a lone D0 is not UTF-8.
+    const Row rows[] = {
+        {"song-typeface", "宋体", "一 风 日 月 行\nASCII text\nraw\xd0" "byte", "一风日月行\nASCIItext\nrawxD0byte"},
+        {"hanzi-from-a-fallback-font", "DejaVu Sans", "一 风 日 月 行 ASCII", "一风日月行ASCII"},
+        // Twelve hanzi in the radicals' order give twelve radicals in a row, which Qt writes as one range.
+        {"hanzi-in-radical-order", "宋体", "一丨丶丿乙亅二亠人儿入八", "一丨丶丿乙亅二亠人儿入八"},
+        {"radical-printed-as-itself", "宋体", "部首⼀", "部首⼀"},
+        {"digits-after-latin", "宋体", "第12行 line 12, 3.5 km", "第12行line12,3.5km"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString pdf = print(row.utf8, QFont(row.font, 10));
+        QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {"-enc", "UTF-8", pdf, "-"}));
+        static const QRegularExpression blanks(QStringLiteral(R"([^\S\n])"));
+        EXPECT_EQ(text.remove(blanks).split(QLatin1Char('\n'), Qt::SkipEmptyParts), row.expected.split(QLatin1Char('\n')));
     }
 }
 
