@@ -70,12 +70,15 @@ class EncodingsTest(unittest.TestCase):
     def test_utf8_hebrew_opens_as_utf8_shows_its_text_and_saves_as_utf8(self):
         with self.session() as s:
             path = self.file(s, "hebrew.txt", RIGHT_TO_LEFT.encode("utf-8"))
-            s.start(path)
+            # Opened with F2, so that F3 saves to it without asking for a name, as it asks for a file named
+            # on the command line.
+            s.start()
             s.wait_window()
+            open_with_f2(s, path)
             s.wait_idle()
             self.assertEqual(RIGHT_TO_LEFT, s.copy_all().replace("\r\n", "\n"))
 
-            # Copying left the whole text selected; a click at the end puts the caret on the empty last line,
+            # Copying left the whole text selected; ctrl+End puts the caret on the empty last line,
             # and the three lines show in dark ink across many columns, not as a strip a few pixels wide.
             s.key("ctrl+End")
             s.wait_idle()
