@@ -33,6 +33,9 @@ test_packages=(
   dbus-daemon at-spi2-core python3-pyatspi
   # The desktop entry, metadata, file-type, printing and man-page checks.
   poppler-utils desktop-file-utils appstream xdg-utils libglib2.0-bin file man-db dpkg-dev
+  # Faces for Hebrew, Arabic, Devanagari and Thai, which the widget tests of
+  # right-to-left and shaped text draw; the program itself needs none of them.
+  fonts-dejavu-core fonts-noto-core
 )
 full_packages=(
   # The fuzzers and their runtime.

@@ -225,6 +225,15 @@ TEST(EditBoxLongLine, CaretBlinksOnItsRow)
     Window window;
     load(window.box, longLine(300'000), ScrollBarMode::VerticalOnly);
     goTo(window.box, 150'000);
+    // The edit box stands as the form places it, wider than the window, which shows only the left part of
+    // each row: the caret is moved back along its row to where the window shows it.
+    const int shownWidth = shownPixels(window.window, window.box).width();
+    const auto caretX = [&] {
+        const long position = sci(window.box, QsciScintillaBase::SCI_GETCURRENTPOS);
+        return sci(window.box, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position);
+    };
+    while (caretX() > shownWidth - 20)
+        sci(window.box, QsciScintillaBase::SCI_CHARLEFT);
     sci(window.box, QsciScintillaBase::SCI_SETCARETWIDTH, 3);
     sci(window.box, QsciScintillaBase::SCI_SETCARETPERIOD, 40);
     window.box.setFocus();
