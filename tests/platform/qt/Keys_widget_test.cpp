@@ -368,7 +368,8 @@ TEST(Keys, ADroppedFileOpensAfterTheSaveQuestionAndDroppedTextGoesIn)
         EXPECT_TRUE(drop.isAccepted());
         EXPECT_TRUE(QTest::qWaitFor([&] { return app.gui.editorText() == row.text; }, patience))
             << app.gui.editorText().toByteArray().toStdString();
-        QTest::qWait(50);
+        // A dropped file is reported by a call queued behind the drop: once the queue has run, it has come.
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(questions, row.fileOpened ? QStringList{QStringLiteral("询问")} : QStringList{});
         EXPECT_EQ(app.program.document().currentFileName(), row.fileOpened ? file : QString());
         EXPECT_EQ(app.gui.window().windowTitle(), row.fileOpened ? "Vantello - " + file : QStringLiteral("Vantello"));

@@ -15,6 +15,7 @@ TEST(WhenOnScreen, RunsOnceTheWindowIsExposedAndOnlyOnce)
     window.show();
     int calls = 0;
     bool exposedWhenCalled = false;
+    const qsizetype watchers = window.windowHandle()->children().size();
     callWhenOnScreen(window, [&] {
         ++calls;
         exposedWhenCalled = window.windowHandle()->isExposed();
@@ -22,8 +23,9 @@ TEST(WhenOnScreen, RunsOnceTheWindowIsExposedAndOnlyOnce)
     EXPECT_EQ(calls, 0) << "called before the event loop ran";
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 2000));
     EXPECT_TRUE(exposedWhenCalled);
-    // Past the longest wait, which must not call it again.
-    QTest::qWait(700);
+    // Once what watched the window is gone, with its wait, nothing is left that could call it again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowHandle()->children().size() == watchers; }, 2000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calls, 1);
 }
 
@@ -36,9 +38,11 @@ TEST(WhenOnScreen, RunsAfterAWaitForAWindowNeverExposed)
     ASSERT_NE(window.windowHandle(), nullptr);
     ASSERT_FALSE(window.windowHandle()->isExposed());
     int calls = 0;
+    const qsizetype watchers = window.windowHandle()->children().size();
     callWhenOnScreen(window, [&] { ++calls; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 2000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowHandle()->children().size() == watchers; }, 2000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calls, 1);
 }
 } // namespace
