@@ -111,8 +111,12 @@ void DiskWatch::dealWith(const DiskState& now)
         return;
     }
     if (m_document.IsTextModified()) {
+        // Asked while the user is in another program, the question would take the keys meant for it, and
+        // an Enter there would answer it. It waits: coming back to the window looks again, and asks.
+        if (!m_gui.isMainWindowActive())
+            return;
         const MessageBoxResult answer =
-            m_gui.messageBox(reloadQuestion, MessageBoxKinds::YesNoExclamation, askTitle);
+            m_gui.messageBox(reloadQuestion, MessageBoxKinds::YesNoExclamationDefaultNo, askTitle);
         if (answer != MessageBoxResult::Yes) {
             keepText(now);
             return;

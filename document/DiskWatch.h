@@ -12,8 +12,9 @@ class Recovery;
 // Keeps an eye on the document's file, which other programs may write, replace or remove while its
 // text is open here: a sync client, a script appending to a log, this program in another window.
 // Such a change to a text with no unsaved edits is read in at once. Under unsaved edits the user
-// decides, once for each new state of the file. Until the text and the file agree again, neither
-// autosave nor Save writes over the file unasked.
+// decides, once for each new state of the file, when they are at the window: a change seen while they
+// work in another program waits for them to come back. Until the text and the file agree again,
+// neither autosave nor Save writes over the file unasked.
 //
 // The file is recognised by its identity: the program's own writes are known by the identity they
 // left, so they never count as changes, and the watch and window activation only say when to look.

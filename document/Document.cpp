@@ -69,12 +69,12 @@ void Document::setCurrentFile(const QString& fileName)
 
 void Document::reportSaveFailure(FileError error)
 {
-    if (error == FileError::NotEncodable) {
-        m_gui.messageBox(QStringLiteral("文本中有 Big5 编码无法保存的字符。请先用“转换编码”改为 GBK 或 UTF-8，再保存。"),
-                         MessageBoxKinds::OkStop, errorBoxTitle);
-        return;
-    }
-    m_gui.messageBox(QStringLiteral("保存文件失败！"), MessageBoxKinds::OkStop, errorBoxTitle);
+    const QString text = error == FileError::NotEncodable
+        ? QStringLiteral("文本中有 Big5 编码无法保存的字符。请先用“转换编码”改为 GBK 或 UTF-8，再保存。")
+        : QStringLiteral("保存文件失败！");
+    m_reportingSaveFailure = true;
+    m_gui.messageBox(text, MessageBoxKinds::OkStop, errorBoxTitle);
+    m_reportingSaveFailure = false;
 }
 
 void Document::showTitleFor(const QString& path)

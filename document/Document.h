@@ -42,6 +42,9 @@ public:
     FileError reloadTextFile();
     // The one message for a save that did not happen, whether asked for or automatic.
     void reportSaveFailure(FileError error);
+    // True while that message waits for its answer. Timers still fire under it; a save they ask for
+    // meanwhile must wait for the answer, or a second message would open over the first.
+    bool isReportingSaveFailure() const { return m_reportingSaveFailure; }
     // Text brought back from a recovery copy: marked modified, and when it belonged to a file,
     // CurrentFileName, the title and the file dialog name that file, so a save goes back to it.
     void showRecoveredText(const RecoveryCopy& copy);
@@ -75,4 +78,5 @@ private:
     QString m_shownFilePath;
     TextEncoding m_encoding = TextEncoding::GBK;
     std::optional<FileIdentity> m_fileIdentity;
+    bool m_reportingSaveFailure = false;
 };

@@ -3,6 +3,8 @@
 #include "platform/FormNames.h"
 #include "platform/MessageBox.h"
 
+#include <utility>
+
 FileCommands::FileCommands(PlatformServices& platform, Document& document, Recovery& recovery, DiskWatch& diskWatch)
     : m_gui(platform.gui)
     , m_system(platform.system)
@@ -31,7 +33,12 @@ int FileCommands::ConfirmSaveChanges()
         return 0;
     // A save that failed keeps the text: the user already saw why, and can save it elsewhere. So does
     // a file another program changed, which the user would not write over.
-    if (!m_diskWatch.confirmOverwrite() || m_document.SaveTextFile(QString(), PathGiven::No) != SaveOutcome::Saved)
+    if (!m_diskWatch.confirmOverwrite())
+        return 1;
+    const SaveOutcome outcome = m_document.SaveTextFile(QString(), PathGiven::No);
+    if (outcome == SaveOutcome::Failed)
+        saveFailureAnswered(FailedFile::Own);
+    if (outcome != SaveOutcome::Saved)
         return 1;
     settleAutosave();
     return 0;
@@ -79,8 +86,13 @@ void FileCommands::openDroppedFile(const QString& path)
 
 void FileCommands::SaveDocument()
 {
-    if (m_diskWatch.confirmOverwrite() && m_document.SaveTextFile(QString(), PathGiven::No) == SaveOutcome::Saved)
-        settleAutosave();
+    if (m_diskWatch.confirmOverwrite()) {
+        const SaveOutcome outcome = m_document.SaveTextFile(QString(), PathGiven::No);
+        if (outcome == SaveOutcome::Saved)
+            settleAutosave();
+        else if (outcome == SaveOutcome::Failed)
+            saveFailureAnswered(FailedFile::Own);
+    }
     // Any Save or Save As, even a cancelled one, switches autosave on for the rest of the run;
     // it only ever writes to the file the text belongs to.
     m_autosaveArmed = true;
@@ -88,9 +100,13 @@ void FileCommands::SaveDocument()
 
 void FileCommands::SaveDocumentAs()
 {
-    if (m_gui.runFileDialog(FileDialogKind::Save, QStringLiteral("请输入欲另存到的文本文件名："))
-        && m_document.SaveTextFile(m_gui.dialogFileName(), PathGiven::Yes) == SaveOutcome::Saved)
-        settleAutosave();
+    if (m_gui.runFileDialog(FileDialogKind::Save, QStringLiteral("请输入欲另存到的文本文件名："))) {
+        const SaveOutcome outcome = m_document.SaveTextFile(m_gui.dialogFileName(), PathGiven::Yes);
+        if (outcome == SaveOutcome::Saved)
+            settleAutosave();
+        else if (outcome == SaveOutcome::Failed)
+            saveFailureAnswered(FailedFile::Other);
+    }
     m_autosaveArmed = true;
 }
 
@@ -131,8 +147,16 @@ void FileCommands::onTextChanged()
 
 void FileCommands::ResaveTimerTick()
 {
+    if (!autosaveApplies())
+        return;
+    // The tick came while the box about a failed save waits for its answer, whose event loop runs the
+    // timers. A save now would put a second box over the first; it waits for the answer instead.
+    if (m_document.isReportingSaveFailure()) {
+        m_autosaveWaiting = true;
+        return;
+    }
     // Another program's bytes are never written over unasked.
-    if (!autosaveApplies() || !m_diskWatch.mayAutosave())
+    if (!m_diskWatch.mayAutosave())
         return;
     const FileError error = m_document.resaveTextFile();
     if (error == FileError::None) {
@@ -144,8 +168,19 @@ void FileCommands::ResaveTimerTick()
     m_policy.reset();
     if (m_autosaveFailureShown)
         return;
-    m_autosaveFailureShown = true;
     m_document.reportSaveFailure(error);
+    saveFailureAnswered(FailedFile::Own);
+}
+
+// The user has answered the box about a failed save. A failure of the text's own file has been told,
+// whether F3 or autosave met it, so autosave's retries keep quiet until a save succeeds. An autosave
+// that fell due while the box was open runs now.
+void FileCommands::saveFailureAnswered(FailedFile file)
+{
+    if (file == FailedFile::Own)
+        m_autosaveFailureShown = true;
+    if (std::exchange(m_autosaveWaiting, false) && autosaveApplies())
+        m_gui.startSingleShotTimer(Form::时钟2, 0);
 }
 
 // The text now matches its file, or was replaced: nothing waits to be saved or recovered, and the

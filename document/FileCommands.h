@@ -30,7 +30,11 @@ public:
     void ResaveTimerTick();
 
 private:
+    // Which file a failed save was writing: the text's own, which autosave writes too, or another.
+    enum class FailedFile { Own, Other };
+
     void settleAutosave();
+    void saveFailureAnswered(FailedFile file);
     bool autosaveApplies() const;
 
     GuiRuntime& m_gui;
@@ -42,5 +46,7 @@ private:
     SaveDelay m_policy{1000, 10000};
     bool m_autosaveArmed = false;
     bool m_autosaveFailureShown = false;
+    // An autosave fell due while the box about a failed save was open, and runs once it is answered.
+    bool m_autosaveWaiting = false;
     bool m_closeApproved = false;
 };

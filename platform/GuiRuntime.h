@@ -101,6 +101,9 @@ public:
     virtual void showNote(const QString& text, const QString& title) = 0;
     // Whether a dialog, a message box, a note or a popup menu of the program is open.
     virtual bool isDialogOpen() const = 0;
+    // Whether the main window has the keyboard: not while the user is in another program, nor while a
+    // dialog of this one is in front of it.
+    virtual bool isMainWindowActive() const = 0;
 
     virtual QPoint mousePosition() const = 0;
     virtual void popupMenu(Popup popup, QPoint at) = 0;

@@ -21,7 +21,8 @@ struct MessageBoxKind {
 
 // The kinds of box the program shows, each named after the Win32 MessageBox flags the design writes
 // for it. The table below is the one place those numbers appear, so that a handler's box can be
-// checked against the design; as on Windows, the first button is the default.
+// checked against the design; as on Windows, the first button is the default unless the flags name
+// another.
 namespace MessageBoxKinds {
 inline constexpr MessageBoxKind Ok{MessageBoxButtons::Ok, MessageBoxIcon::None, MessageBoxResult::Ok};
 inline constexpr MessageBoxKind YesNo{MessageBoxButtons::YesNo, MessageBoxIcon::None, MessageBoxResult::Yes};
@@ -32,6 +33,10 @@ inline constexpr MessageBoxKind YesNoQuestion{MessageBoxButtons::YesNo, MessageB
                                               MessageBoxResult::Yes};
 inline constexpr MessageBoxKind YesNoExclamation{MessageBoxButtons::YesNo, MessageBoxIcon::Exclamation,
                                                  MessageBoxResult::Yes};
+// The question about a change from outside defaults to 否: an Enter meant for something else keeps the
+// user's text instead of reading the file over it.
+inline constexpr MessageBoxKind YesNoExclamationDefaultNo{MessageBoxButtons::YesNo, MessageBoxIcon::Exclamation,
+                                                         MessageBoxResult::No};
 inline constexpr MessageBoxKind OkInformation{MessageBoxButtons::Ok, MessageBoxIcon::Information,
                                               MessageBoxResult::Ok};
 
@@ -40,12 +45,13 @@ struct DesignFlags {
     MessageBoxKind kind;
 };
 inline constexpr DesignFlags designFlags[]{
-    {0, Ok},                   // MB_OK
-    {4, YesNo},                // MB_YESNO
-    {16, OkStop},              // MB_OK | MB_ICONSTOP
-    {35, YesNoCancelQuestion}, // MB_YESNOCANCEL | MB_ICONQUESTION
-    {36, YesNoQuestion},       // MB_YESNO | MB_ICONQUESTION
-    {52, YesNoExclamation},    // MB_YESNO | MB_ICONEXCLAMATION
-    {64, OkInformation},       // MB_OK | MB_ICONINFORMATION
+    {0, Ok},                          // MB_OK
+    {4, YesNo},                       // MB_YESNO
+    {16, OkStop},                     // MB_OK | MB_ICONSTOP
+    {35, YesNoCancelQuestion},        // MB_YESNOCANCEL | MB_ICONQUESTION
+    {36, YesNoQuestion},              // MB_YESNO | MB_ICONQUESTION
+    {52, YesNoExclamation},           // MB_YESNO | MB_ICONEXCLAMATION
+    {64, OkInformation},              // MB_OK | MB_ICONINFORMATION
+    {308, YesNoExclamationDefaultNo}, // MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2
 };
 } // namespace MessageBoxKinds

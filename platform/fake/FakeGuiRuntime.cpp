@@ -57,8 +57,16 @@ void FakeGuiRuntime::resizeTo(QSize clientSize, int outerWindowHeight)
 
 void FakeGuiRuntime::activateWindow()
 {
+    windowActive = true;
     if (m_events)
         m_events->onMainWindowActivated();
+}
+
+void FakeGuiRuntime::deactivateWindow()
+{
+    windowActive = false;
+    if (m_events)
+        m_events->onMainWindowDeactivated();
 }
 
 void FakeGuiRuntime::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -527,6 +535,11 @@ void FakeGuiRuntime::setFindStatus(const QString& text)
 MessageBoxResult FakeGuiRuntime::messageBox(const QString& text, MessageBoxKind kind, const QString& title)
 {
     shownMessages.push_back({text, kind, title});
+    if (const std::function<void()> meanwhile = std::exchange(whileNextMessageBoxOpen, nullptr)) {
+        ++m_messageBoxesOpen;
+        meanwhile();
+        --m_messageBoxesOpen;
+    }
     MessageBoxResult answer = MessageBoxResult::Cancel;
     takeAnswer(messageBoxAnswers, answer, QStringLiteral("message box ") + title + QStringLiteral(": ") + text);
     return answer;
@@ -539,7 +552,12 @@ void FakeGuiRuntime::showNote(const QString& text, const QString& title)
 
 bool FakeGuiRuntime::isDialogOpen() const
 {
-    return dialogOpen;
+    return dialogOpen || m_messageBoxesOpen > 0;
+}
+
+bool FakeGuiRuntime::isMainWindowActive() const
+{
+    return windowActive && m_messageBoxesOpen == 0;
 }
 
 QPoint FakeGuiRuntime::mousePosition() const

@@ -79,6 +79,11 @@ public:
     bool closed = false;
     // A dialog of the program's that the test holds open, such as one another handler is waiting on.
     bool dialogOpen = false;
+    // Whether the window has the keyboard, as it has once shown; a message box open takes it.
+    bool windowActive = true;
+    // Run once while the next message box waits for its answer, as a timer that fires in the box's
+    // event loop is: the box is open meanwhile.
+    std::function<void()> whileNextMessageBoxOpen;
     // The first line on screen and the view's scroll to the right, as the program last left them.
     qsizetype topLine = 0;
     int horizontalOffset = 0;
@@ -99,8 +104,9 @@ public:
     // shown with its size first, then created, as the program starts.
     void showWindow();
     void resizeTo(QSize clientSize, int outerWindowHeight);
-    // The user comes back to the window from another one.
+    // The user comes back to the window from another one, or leaves it for another program.
     void activateWindow();
+    void deactivateWindow();
     // As the edit box reports it: the key, and then, when Ctrl is held, the key with its modifiers.
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The user types or pastes: the selection is replaced and the text is marked modified.
@@ -180,6 +186,7 @@ public:
     MessageBoxResult messageBox(const QString& text, MessageBoxKind kind, const QString& title) override;
     void showNote(const QString& text, const QString& title) override;
     bool isDialogOpen() const override;
+    bool isMainWindowActive() const override;
 
     QPoint mousePosition() const override;
     void popupMenu(Popup popup, QPoint at) override;
@@ -217,6 +224,7 @@ private:
     QByteArray m_redoText;
     bool m_canRedo = false;
     bool m_modified = false;
+    int m_messageBoxesOpen = 0;
     qsizetype m_selectionStart = 0;
     qsizetype m_selectionEnd = 0;
 };

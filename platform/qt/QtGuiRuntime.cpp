@@ -367,6 +367,11 @@ bool QtGuiRuntime::isDialogOpen() const
     });
 }
 
+bool QtGuiRuntime::isMainWindowActive() const
+{
+    return m_window->isActiveWindow();
+}
+
 QPoint QtGuiRuntime::mousePosition() const
 {
     return QCursor::pos();

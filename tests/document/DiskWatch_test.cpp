@@ -110,7 +110,7 @@ TEST_P(OutsideChange, IsReadOrKeptAndNeverWrittenOverUnasked)
 
     std::vector<FakeGuiRuntime::ShownMessage> expectedQuestions;
     if (row.reloadAnswer)
-        expectedQuestions.push_back({reloadQuestion, MessageBoxKinds::YesNoExclamation, askTitle});
+        expectedQuestions.push_back({reloadQuestion, MessageBoxKinds::YesNoExclamationDefaultNo, askTitle});
     EXPECT_EQ(asked, expectedQuestions);
     EXPECT_EQ(gui.editorText(), row.text);
     EXPECT_EQ(gui.isEditorModified(), row.modified);
@@ -167,7 +167,7 @@ TEST_F(DiskWatchTest, AutosaveThatFindsTheChangeFirstAsksAndWritesNothing)
 
     EXPECT_FALSE(autosaveFires());
 
-    expectOnlyMessage(reloadQuestion, MessageBoxKinds::YesNoExclamation, askTitle);
+    expectOnlyMessage(reloadQuestion, MessageBoxKinds::YesNoExclamationDefaultNo, askTitle);
     EXPECT_EQ(system.fileBytes(m_path), theirs);
     EXPECT_EQ(gui.editorText(), edited);
     EXPECT_TRUE(gui.isEditorModified());
@@ -213,8 +213,29 @@ TEST_F(DiskWatchTest, TheQuestionWaitsWhileAnotherDialogIsOpen)
     gui.dialogOpen = false;
     gui.messageBoxAnswers.push_back(MessageBoxResult::Yes);
     comeBackToTheWindow();
-    expectOnlyMessage(reloadQuestion, MessageBoxKinds::YesNoExclamation, askTitle);
+    expectOnlyMessage(reloadQuestion, MessageBoxKinds::YesNoExclamationDefaultNo, askTitle);
     EXPECT_EQ(gui.editorText(), theirs);
+}
+
+// The question once opened while the user worked in another program, with 是 as its default: an
+// Enter meant for that program read the file over the user's edits.
+TEST_F(DiskWatchTest, TheQuestionWaitsForTheUserToComeBackAndKeepsTheTextByDefault)
+{
+    openAndSave();
+    typeAtEnd("+edit");
+    gui.deactivateWindow();
+
+    otherProgram(Disk::Changed);
+    EXPECT_FALSE(autosaveFires());
+    expectNoMessage();
+    EXPECT_EQ(gui.editorText(), edited);
+    EXPECT_EQ(system.fileBytes(m_path), theirs);
+
+    gui.messageBoxAnswers.push_back(MessageBoxResult::No);
+    comeBackToTheWindow();
+    expectOnlyMessage(reloadQuestion, MessageBoxKinds::YesNoExclamationDefaultNo, askTitle);
+    EXPECT_EQ(gui.editorText(), edited);
+    EXPECT_TRUE(gui.isEditorModified());
 }
 
 // Watches miss changes on network file systems; coming back to the window finds them.

@@ -300,6 +300,69 @@ TEST_F(DocumentTest, AutosaveLeavesAFileMadeReadOnly)
     EXPECT_EQ(modeOf(path), 0444u);
 }
 
+enum class Failure { ReadOnlyFile, Big5CannotHold };
+
+struct FailureRow {
+    const char* name;
+    Failure failure;
+    // The autosave that typing started falls due while F3's box waits for its answer, or after it.
+    bool autosaveDueUnderTheBox;
+};
+
+class OneBoxPerFailure : public DocumentTest, public ::testing::WithParamInterface<FailureRow> {};
+
+// F3 pressed within a second of typing once showed its failure, and the autosave due in that second
+// showed the same failure in a second box, stacked over the first or right after it.
+TEST_P(OneBoxPerFailure, FThreeAndTheAutosaveDueWithItShowOneBox)
+{
+    const FailureRow& row = GetParam();
+    QString path;
+    QByteArray bytes;
+    QString failureText = saveFailed;
+    if (row.failure == Failure::ReadOnlyFile) {
+        bytes = "a";
+        path = openFile("a.txt", bytes);
+        gui.pressKey(Qt::Key_F3);
+        setMode(path, 0444);
+    } else {
+        // python3 -c 'print("中文".encode("cp950").hex())' → a4a4 a4e5
+        bytes = "\xa4\xa4\xa4\xe5";
+        path = openFile("big5.txt", bytes);
+        gui.chooseMenuItem(QStringLiteral("以其他编码重新打开/Big5"));
+        gui.pressKey(Qt::Key_F3);
+        failureText = QStringLiteral("文本中有 Big5 编码无法保存的字符。请先用“转换编码”改为 GBK 或 UTF-8，再保存。");
+    }
+    const QByteArray text = gui.editorText().toByteArray() + "们";
+    typeAtEnd(QStringLiteral("们"));
+    ASSERT_TRUE(gui.isTimerActive(Form::时钟2));
+    if (row.autosaveDueUnderTheBox)
+        gui.whileNextMessageBoxOpen = [this] { gui.fireTimer(Form::时钟2); };
+    gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
+
+    gui.pressKey(Qt::Key_F3);
+    // An autosave that came under the box waited for the answer; it runs now, as one due later does.
+    ASSERT_TRUE(gui.isTimerActive(Form::时钟2));
+    gui.fireTimer(Form::时钟2);
+
+    expectOnlyMessage(failureText, MessageBoxKinds::OkStop, "错误");
+    EXPECT_EQ(gui.editorText(), text);
+    EXPECT_TRUE(gui.isEditorModified());
+    EXPECT_EQ(system.fileBytes(path), bytes);
+
+    // F3 again is a new request, and the user hears how it went.
+    gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
+    gui.pressKey(Qt::Key_F3);
+    EXPECT_EQ(messages().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OneBoxPerFailure,
+    ::testing::Values(FailureRow{"read-only-autosave-under-the-box", Failure::ReadOnlyFile, true},
+                      FailureRow{"read-only-autosave-after-the-answer", Failure::ReadOnlyFile, false},
+                      FailureRow{"big5-autosave-under-the-box", Failure::Big5CannotHold, true},
+                      FailureRow{"big5-autosave-after-the-answer", Failure::Big5CannotHold, false}),
+    rowName<FailureRow>);
+
 struct PendingRow {
     const char* name;
     Command command;

@@ -46,8 +46,18 @@ MessageBoxKind fromWin32Flags(int flags)
     default:
         ADD_FAILURE() << "an icon the program never shows: " << flags;
     }
-    EXPECT_EQ(flags & defaultMask, 0) << "only the first button is ever the default";
-    kind.defaultButton = kind.buttons == MessageBoxButtons::Ok ? MessageBoxResult::Ok : MessageBoxResult::Yes;
+    constexpr int firstButton = 0x000, secondButton = 0x100;
+    switch (flags & defaultMask) {
+    case firstButton:
+        kind.defaultButton = kind.buttons == MessageBoxButtons::Ok ? MessageBoxResult::Ok : MessageBoxResult::Yes;
+        break;
+    case secondButton:
+        EXPECT_NE(kind.buttons, MessageBoxButtons::Ok) << "a default button the box does not have: " << flags;
+        kind.defaultButton = MessageBoxResult::No;
+        break;
+    default:
+        ADD_FAILURE() << "a default button the program never gives: " << flags;
+    }
     return kind;
 }
 

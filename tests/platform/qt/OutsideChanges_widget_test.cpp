@@ -1,4 +1,5 @@
 #include "ProgramOnQt.h"
+#include "platform/FormNames.h"
 #include "platform/qt/EditBox.h"
 
 #include <QAbstractButton>
@@ -6,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,10 +17,12 @@ namespace {
 
 constexpr int patience = 5000;
 
-// The real program on a real file in a private folder, opened with F2 and saved with F3, so that it
-// watches the file and autosaves. Every message box it shows is noted and answered 否.
+enum class Autosave { On, Off };
+
+// The real program on a real file in a private folder, opened with F2, so that it watches the file, and
+// saved with F3 when it is to autosave. Every message box it shows is noted and answered 否.
 struct ProgramOnAFile : ProgramOnQt {
-    explicit ProgramOnAFile(const QByteArray& bytes)
+    explicit ProgramOnAFile(const QByteArray& bytes, Autosave autosave = Autosave::On)
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -35,10 +39,12 @@ struct ProgramOnAFile : ProgramOnQt {
             static_cast<QDialog*>(dialog)->accept();
         });
         QTest::keyClick(&box(), Qt::Key_F2);
-        QTest::keyClick(&box(), Qt::Key_F3);
+        if (autosave == Autosave::On)
+            QTest::keyClick(&box(), Qt::Key_F3);
         QObject::connect(&boxWatch, &QTimer::timeout, [this] {
             if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxes << shown->text();
+                defaultButtons << shown->standardButton(shown->defaultButton());
                 if (QAbstractButton* no = shown->button(QMessageBox::No))
                     no->click();
                 else
@@ -65,6 +71,8 @@ struct ProgramOnAFile : ProgramOnQt {
     QString path = folder.filePath(QStringLiteral("a.txt"));
     QTimer boxWatch;
     QStringList boxes;
+    // The button Enter would have pressed in each box.
+    QList<QMessageBox::StandardButton> defaultButtons;
 };
 
 // A watch that is not made again after the program's own save by rename misses what comes after,
@@ -102,6 +110,36 @@ TEST(OutsideChanges, EachIsSeenAndTheProgramsOwnSaveIsNot)
     EXPECT_EQ(app.text(), "three\nxy");
     EXPECT_EQ(app.gui.window().windowTitle(), "Vantello - " + app.path);
     EXPECT_EQ(app.boxes, QStringList());
+}
+
+// The question once opened while the user worked in another program, and took the keyboard from it with
+// 是 as its default: an Enter meant for that program read the file over the user's edits.
+TEST(OutsideChanges, TheQuestionWaitsUntilTheUserIsBackAndKeepsTheTextByDefault)
+{
+    ProgramOnAFile app("one\n", Autosave::Off);
+    QWidget otherProgram;
+    otherProgram.show();
+    otherProgram.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.gui.window().isActiveWindow(); }, patience));
+    QTest::keyClicks(&app.box(), QStringLiteral("x"));
+    const QByteArray edited = app.text();
+    ASSERT_TRUE(app.gui.isEditorModified());
+
+    // A look under way from the opening is over; the next one is the change's.
+    QTimer* watchTimer = app.gui.window().timer(Form::监视时钟);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watchTimer->isActive(); }, patience));
+    int looks = 0;
+    QObject::connect(watchTimer, &QTimer::timeout, [&] { ++looks; });
+    app.shell(QStringLiteral("printf 'two\\n' > a.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looks > 0; }, patience));
+    EXPECT_EQ(app.boxes, QStringList());
+
+    app.gui.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.boxes.isEmpty(); }, patience));
+    EXPECT_EQ(app.boxes, QStringList{QStringLiteral("文件已被其他程序修改。是否重新载入？\n选择“否”将保留当前文本。")});
+    EXPECT_EQ(app.defaultButtons, QList{QMessageBox::No});
+    EXPECT_EQ(app.text(), edited);
+    EXPECT_TRUE(app.gui.isEditorModified());
 }
 
 struct PlaceRow {
