@@ -1,11 +1,12 @@
 #include "document/Document.h"
 
 #include "VersionInfo.h"
-#include "document/Big5Codec.h"
 #include "document/GbkCodec.h"
 #include "document/RecoveryCopy.h"
+#include "document/Utf8.h"
 #include "document/Utf8Codec.h"
 #include "platform/MessageBox.h"
+#include "platform/RawByte.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -50,6 +51,65 @@ qsizetype utf8SizeHint(QByteArrayView bytes, TextEncoding encoding)
         return bytes.size();
     }
 }
+
+// The encoding as the 转换编码 menu names it.
+QString nameOf(TextEncoding encoding)
+{
+    switch (GbkCodec::unmarked(encoding)) {
+    case TextEncoding::GBK:
+        return QStringLiteral("GBK");
+    case TextEncoding::UTF16LE:
+        return QStringLiteral("UTF-16LE");
+    case TextEncoding::UTF16BE:
+        return QStringLiteral("UTF-16BE");
+    case TextEncoding::Big5:
+        return QStringLiteral("Big5");
+    default:
+        return QStringLiteral("UTF-8");
+    }
+}
+
+// Where the character at byte at of utf8 is, as the user finds it: its line, and its place in that line,
+// both counted from 1. A line ends at CR LF, LF or a lone CR, as in the edit box; a raw byte is one character.
+QString placeOf(QByteArrayView utf8, qsizetype at)
+{
+    qsizetype line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype index = 0; index < at; ++index) {
+        const char byte = utf8[index];
+        if (byte == '\n' || (byte == '\r' && (index + 1 == utf8.size() || utf8[index + 1] != '\n'))) {
+            ++line;
+            lineStart = index + 1;
+        }
+    }
+    // Every byte of UTF-8 but a continuation byte starts a character.
+    const qsizetype column = 1 + std::count_if(utf8.begin() + lineStart, utf8.begin() + at,
+                                               [](char byte) { return (uchar(byte) & 0xC0) != 0x80; });
+    return QStringLiteral("文本第 %1 行第 %2 个字符").arg(line).arg(column);
+}
+
+// Why a text cannot go out in the encoding, naming the character that stops it and where it is, with what
+// the user does about it before trying again; nothing when the encoding holds the whole text.
+std::optional<QString> cannotHoldMessage(QByteArrayView utf8, TextEncoding encoding, const QString& tryAgain)
+{
+    const qsizetype at = GbkCodec::unencodableAt(utf8, encoding);
+    if (at < 0)
+        return std::nullopt;
+    const auto* const character = reinterpret_cast<const uchar*>(utf8.data()) + at;
+    const auto* const end = reinterpret_cast<const uchar*>(utf8.data()) + utf8.size();
+    if (RawByte::startsAt(character, end)) {
+        // As the edit box shows it.
+        const QString shown = QString::number(RawByte::byteAt(character), 16).toUpper().rightJustified(2, u'0');
+        return QStringLiteral("%1处有无法用 %2 保存的原始字节 x%3。请先删除这个字节，再%4。")
+            .arg(placeOf(utf8, at), nameOf(encoding), shown, tryAgain);
+    }
+    // Only Big5 lacks characters: the others hold every one.
+    char32_t codePoint = 0;
+    const int length = *character < 0x80 ? 1 : Utf8::sequence(character, end, codePoint);
+    const QString shown = QString::fromUtf8(utf8.sliced(at, std::max(length, 1)));
+    return QStringLiteral("%1“%2”无法用 %3 编码保存。请先用“转换编码”改为 GBK 或 UTF-8，再%4。")
+        .arg(placeOf(utf8, at), shown, nameOf(encoding), tryAgain);
+}
 } // namespace
 
 Document::Document(PlatformServices& platform)
@@ -69,9 +129,12 @@ void Document::setCurrentFile(const QString& fileName)
 
 void Document::reportSaveFailure(FileError error)
 {
-    const QString text = error == FileError::NotEncodable
-        ? QStringLiteral("文本中有 Big5 编码无法保存的字符。请先用“转换编码”改为 GBK 或 UTF-8，再保存。")
-        : QStringLiteral("保存文件失败！");
+    QString text = QStringLiteral("保存文件失败！");
+    if (error == FileError::NotEncodable) {
+        if (const std::optional<QString> message =
+                cannotHoldMessage(m_gui.editorText(), m_encoding, QStringLiteral("保存")))
+            text = *message;
+    }
     m_reportingSaveFailure = true;
     m_gui.messageBox(text, MessageBoxKinds::OkStop, errorBoxTitle);
     m_reportingSaveFailure = false;
@@ -179,6 +242,12 @@ bool Document::reloadWithEncoding(TextEncoding encoding)
 
 void Document::convertEncoding(TextEncoding encoding)
 {
+    // Refused before anything changes, so the text stays in its own encoding, as modified as it was.
+    if (const std::optional<QString> message =
+            cannotHoldMessage(m_gui.editorText(), encoding, QStringLiteral("转换编码"))) {
+        m_gui.messageBox(*message, MessageBoxKinds::OkStop, errorBoxTitle);
+        return;
+    }
     m_encoding = encoding;
     m_gui.markEditorModified();
 }
@@ -208,8 +277,10 @@ FileError Document::showFile(const QString& path, std::optional<TextEncoding> re
 
 FileError Document::writeText(const QString& path)
 {
-    // A text Big5 cannot hold is not written at all: the encoder would stop part way.
-    if (m_encoding == TextEncoding::Big5 && Big5Codec::unencodableAt(m_gui.editorText()) >= 0)
+    // A text the file would not give back is not written at all, so the file keeps its bytes: Big5's encoder
+    // would stop part way, and a raw byte may read back as another character, or shift all of UTF-16 after it.
+    // Converting checks this too, but a raw byte can come later, pasted or brought next to another.
+    if (GbkCodec::unencodableAt(m_gui.editorText(), m_encoding) >= 0)
         return FileError::NotEncodable;
     // The codec hands its bytes to the file as it makes them, so the text is never held twice.
     const FileError error = m_system.writeFile(

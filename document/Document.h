@@ -40,7 +40,8 @@ public:
     // Reads CurrentFileName again, as a load does, for a file another program changed. When it cannot
     // be read the text stays as it was.
     FileError reloadTextFile();
-    // The one message for a save that did not happen, whether asked for or automatic.
+    // The one message for a save that did not happen, whether asked for or automatic. For a text the
+    // encoding cannot give back, it names the first character or raw byte in the way, with its line and place.
     void reportSaveFailure(FileError error);
     // True while that message waits for its answer. Timers still fire under it; a save they ask for
     // meanwhile must wait for the answer, or a second message would open over the first.
@@ -51,7 +52,9 @@ public:
     // The bytes of the file on screen read again as the given encoding, with its byte order mark where the
     // file has one. CurrentFileName and the title stay. False, with the failure shown, when it cannot be read.
     bool reloadWithEncoding(TextEncoding encoding);
-    // The next save writes the text in the given encoding; until then the text is marked modified.
+    // The next save writes the text in the given encoding; until then the text is marked modified. A text
+    // the encoding would not give back is refused with a message saying what stops it and where, and nothing
+    // changes: UTF-16 cannot hold most raw bytes, and in GBK or UTF-8 one may join its neighbour.
     void convertEncoding(TextEncoding encoding);
 
     const QString& currentFileName() const { return m_currentFileName; }

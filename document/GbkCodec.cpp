@@ -344,7 +344,87 @@ void encodeGbk(QByteArrayView utf8, const std::function<void(QByteArrayView)>& s
     }
 }
 
+// Where the first raw byte's character at or after from starts in text, or -1.
+qsizetype nextRawByte(QByteArrayView text, qsizetype from)
+{
+    const uchar* const begin = bytesOf(text);
+    const uchar* const end = begin + text.size();
+    // Every raw byte's character starts with F4, which text outside the last plane never holds. An empty text
+    // has no bytes, and memchr may not be handed its null pointer.
+    const uchar* p = begin + from;
+    while (p < end && (p = static_cast<const uchar*>(std::memchr(p, 0xF4, end - p))) != nullptr) {
+        if (RawByte::startsAt(p, end))
+            return p - begin;
+        ++p;
+    }
+    return -1;
+}
+
+// Where the stretch of text that starts at a raw byte ends for checking whether it reads back: after three
+// characters in a row that are not raw bytes, or at the end. Every decoder decides what a byte is from that
+// byte and at most the three after it, and three characters take at least three bytes, so the stretch reads
+// as it would inside the whole file.
+qsizetype stretchEnd(QByteArrayView text, qsizetype start)
+{
+    const uchar* const begin = bytesOf(text);
+    const uchar* const end = begin + text.size();
+    const uchar* p = begin + start;
+    for (int plain = 0; p < end && plain < 3;) {
+        char32_t codePoint = 0;
+        const int length = *p < 0x80 ? 1 : Utf8::sequence(p, end, codePoint);
+        // Bytes that are not UTF-8 are written as they are, as raw bytes are.
+        plain = length == 0 || RawByte::isRawByte(codePoint) ? 0 : plain + 1;
+        p += length == 0 ? 1 : length;
+    }
+    return p - begin;
+}
+
+// Where reading text written as encoding first differs from text, or -1 when it reads back as it is.
+qsizetype firstDifference(QByteArrayView text, TextEncoding encoding)
+{
+    const QByteArray file = GbkCodec::encode(text, encoding);
+    qsizetype same = 0;
+    bool differs = false;
+    GbkCodec::decode(file, encoding, [&](QByteArrayView piece) {
+        if (differs)
+            return;
+        const QByteArrayView expected = text.sliced(same, std::min(piece.size(), text.size() - same));
+        const char* const read = std::mismatch(piece.begin(), piece.end(), expected.begin(), expected.end()).first;
+        same += read - piece.begin();
+        differs = read != piece.end();
+    });
+    return differs || same < text.size() ? same : -1;
+}
+
 } // namespace
+
+qsizetype GbkCodec::unencodableAt(QByteArrayView utf8, TextEncoding encoding)
+{
+    // Before the first character Big5 has no code for, the text could be written; only that part is read again.
+    const qsizetype unheld = encoding == TextEncoding::Big5 ? Big5Codec::unencodableAt(utf8) : -1;
+    const QByteArrayView held = unheld < 0 ? utf8 : utf8.first(unheld);
+    // Every other character is written whole and read back whole, whatever is around it, so only the stretches
+    // from a raw byte on are written and read again, and a large text is never held twice for it. As the
+    // stretches before one read back as they were, the whole file's reading stands at its start. They are
+    // written without the byte order mark, which reading drops before the text.
+    const TextEncoding body = unmarked(encoding);
+    for (qsizetype start = nextRawByte(held, 0); start >= 0;) {
+        const qsizetype end = stretchEnd(held, start);
+        const QByteArrayView stretch = held.sliced(start, end - start);
+        if (const qsizetype difference = firstDifference(stretch, body); difference >= 0) {
+            // The reading goes astray at a raw byte: at the difference, or before it when the byte took what
+            // follows along. Big-endian UTF-16's D8 before "中" (4E 2D) reads as the lone surrogate D8 4E,
+            // whose second byte is not the character that was there.
+            qsizetype rawByte = 0;
+            for (qsizetype next = 0; next >= 0 && next <= difference;
+                 next = nextRawByte(stretch, next + RawByte::utf8Length))
+                rawByte = next;
+            return start + rawByte;
+        }
+        start = nextRawByte(held, end);
+    }
+    return unheld;
+}
 
 QByteArrayView GbkCodec::byteOrderMark(TextEncoding encoding)
 {

@@ -39,6 +39,13 @@ public:
                        const std::function<void(QByteArrayView bytes)>& sink);
     // The bytes for a text that the encoding can hold.
     static QByteArray encode(QByteArrayView utf8, TextEncoding encoding);
+    // Where the first character starts in utf8 that a file in the encoding would not give back, or -1 when
+    // the file would read back as utf8: a character Big5 has no code for, or a raw byte that the file would
+    // read as something else. Written as itself, a raw byte may join its neighbour into a character (GBK's
+    // 81 before "A" reads as a hanzi, UTF-8's C2 before A9 as "©"), be ASCII, or shift every UTF-16 unit
+    // after it. Only the stretches from each raw byte on are written and read again to find out: every other
+    // character comes back from each encoding but Big5, whose table is asked instead.
+    static qsizetype unencodableAt(QByteArrayView utf8, TextEncoding encoding);
     // The bytes an encoding's file starts with; empty for encodings without a byte order mark.
     static QByteArrayView byteOrderMark(TextEncoding encoding);
     // The encoding without its byte order mark: UTF8WithBom is UTF8; the others are themselves.

@@ -47,6 +47,45 @@ TEST(Encodings, ConvertThenSaveWritesTheTextInTheChosenEncoding)
     }
 }
 
+// A raw byte UTF-16 cannot hold stops the conversion before anything changes, and the message says where
+// it is. A raw byte that comes back after the conversion, pasted, stops the save, and the file keeps its bytes.
+TEST(Encodings, RawByteUtf16CannotHoldStopsTheConversionAndTheSave)
+{
+    ProgramOnFakes app;
+    // iconv -f UTF-8 -t CP936 <<< "甲乙丙" → bc d7 d2 d2 b1 fb; after 甲, FF is not GBK.
+    const QByteArray file = hex("61 0d0a bcd7 ff d2d2 b1fb");
+    const QString path = app.openFile(QStringLiteral("a.txt"), file);
+    const QString convert = QStringLiteral("转换编码/UTF-16LE");
+    app.gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
+
+    app.gui.chooseMenuItem(convert);
+
+    app.expectOnlyMessage(
+        QStringLiteral("文本第 2 行第 2 个字符处有无法用 UTF-16LE 保存的原始字节 xFF。请先删除这个字节，再转换编码。"),
+        MessageBoxKinds::OkStop, QStringLiteral("错误"));
+    EXPECT_FALSE(app.gui.isEditorModified());
+    app.gui.rightClickEditBox(QPoint(30, 40));
+    EXPECT_TRUE(app.gui.popupItemStates[QStringLiteral("转换编码/GBK (GB18030)")].checked);
+    EXPECT_FALSE(app.gui.popupItemStates[convert].checked);
+
+    // The user deletes the byte, converts, and pastes the byte back where it was: the edit box holds it as
+    // U+10FEFF, four bytes of UTF-8 after "a\r\n甲".
+    app.gui.select(6, 10);
+    app.gui.typeText(QString());
+    app.gui.chooseMenuItem(convert);
+    ASSERT_EQ(app.messages().size(), 1u);
+    app.gui.typeText(QString::fromUcs4(U"\U0010FEFF"));
+    app.gui.messageBoxAnswers.push_back(MessageBoxResult::Ok);
+
+    app.gui.pressKey(Qt::Key_F3);
+
+    EXPECT_EQ(app.system.fileBytes(path).toHex(' '), file.toHex(' '));
+    EXPECT_TRUE(app.gui.isEditorModified());
+    ASSERT_EQ(app.messages().size(), 2u);
+    EXPECT_EQ(app.messages()[1].text,
+              QStringLiteral("文本第 2 行第 2 个字符处有无法用 UTF-16LE 保存的原始字节 xFF。请先删除这个字节，再保存。"));
+}
+
 struct ReopenRow {
     const char* name;
     QByteArray file;
@@ -136,8 +175,9 @@ TEST(Encodings, TextBig5CannotHoldIsNotSavedAsBig5)
 
     EXPECT_EQ(app.system.fileBytes(path), big5);
     EXPECT_TRUE(app.gui.isEditorModified());
-    ASSERT_EQ(app.messages().size(), 1u);
-    EXPECT_TRUE(app.messages()[0].text.contains(QStringLiteral("转换编码")));
+    app.expectOnlyMessage(
+        QStringLiteral("文本第 1 行第 3 个字符“们”无法用 Big5 编码保存。请先用“转换编码”改为 GBK 或 UTF-8，再保存。"),
+        MessageBoxKinds::OkStop, QStringLiteral("错误"));
 
     app.gui.chooseMenuItem(QStringLiteral("转换编码/GBK (GB18030)"));
     app.gui.pressKey(Qt::Key_F3);

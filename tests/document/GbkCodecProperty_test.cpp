@@ -7,6 +7,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,9 +135,54 @@ TEST_P(GbkCodecAnyFile, DecodeThenEncodeGivesTheSameBytes)
     for (int i = 0; i < 3000; ++i) {
         const QByteArray file = GetParam().make(rng);
         for (TextEncoding encoding : {GbkCodec::detect(file), TextEncoding::GBK, TextEncoding::UTF8,
-                                      TextEncoding::UTF16LE, TextEncoding::UTF16BE})
-            ASSERT_EQ(GbkCodec::encode(GbkCodec::decode(file, encoding), encoding).toHex(' '), file.toHex(' '))
-                << "encoding " << int(encoding);
+                                      TextEncoding::UTF16LE, TextEncoding::UTF16BE}) {
+            const QByteArray text = GbkCodec::decode(file, encoding);
+            ASSERT_EQ(GbkCodec::encode(text, encoding).toHex(' '), file.toHex(' ')) << "encoding " << int(encoding);
+            // So a file saved unedited is never refused for its raw bytes.
+            ASSERT_EQ(GbkCodec::unencodableAt(text, encoding), -1) << "encoding " << int(encoding);
+        }
+    }
+}
+
+// Text in the edit box after raw bytes from one encoding were converted to another, pasted or brought side by
+// side: bytes, mostly those where the rules change, among characters of each kind the encoders treat apart.
+QByteArray editedWithRawBytes(std::mt19937& rng)
+{
+    static const QByteArray edges = QByteArray::fromHex("00 30 40 41 7f 80 81 a1 a4 bf c2 d8 dc e4 f4 fe ff");
+    static const char* const characters[] = {"a", "0", "@", "\r\n", "中", "€", "ā", "\u00D8", "😀", "\uFEFF"};
+    QByteArray text;
+    for (int n = uniform(rng, 0, 12); n > 0; --n) {
+        if (uniform(rng, 0, 1) == 0) {
+            char raw[RawByte::utf8Length];
+            const int byte = uniform(rng, 0, 3) ? uchar(edges[uniform(rng, 0, int(edges.size()) - 1)])
+                                                : uniform(rng, 0, 255);
+            text.append(raw, RawByte::put(uchar(byte), raw));
+        } else {
+            text += characters[uniform(rng, 0, int(std::size(characters)) - 1)];
+        }
+    }
+    return text;
+}
+
+// The refusal is exact: a text is refused where, and only where, its file would read back as something else,
+// and what it names is a raw byte, or a character Big5 has no code for.
+TEST(GbkCodecPropertyTest, RawBytesAreRefusedWhereTheFileWouldNotReadBack)
+{
+    std::mt19937 rng(8);
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray text = editedWithRawBytes(rng);
+        for (int index = 0; index <= int(TextEncoding::Big5); ++index) {
+            const auto encoding = static_cast<TextEncoding>(index);
+            const qsizetype at = GbkCodec::unencodableAt(text, encoding);
+            const QByteArray file = GbkCodec::encode(text, encoding);
+            ASSERT_EQ(at < 0, GbkCodec::decode(file, encoding) == text)
+                << "encoding " << index << ", text " << text.toHex(' ').toStdString();
+            const auto* const begin = reinterpret_cast<const uchar*>(text.constData());
+            if (at >= 0 && encoding != TextEncoding::Big5) {
+                ASSERT_TRUE(RawByte::startsAt(begin + at, begin + text.size()))
+                    << "encoding " << index << ", text " << text.toHex(' ').toStdString() << " at " << at;
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "RowName.h"
 
 #include <QUtf8StringView>
+#include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -233,6 +234,65 @@ INSTANTIATE_TEST_SUITE_P(Rows, GbkCodecRawBytes,
                                            TextRow{"raw-bytes-side-by-side-stay-bytes", "X" + raw("c2a9") + " Y",
                                                    hex("58 c2a9 2059")}),
                          rowName<TextRow>);
+
+// A text with raw bytes, such as one converted from another encoding, and for each encoding where it is refused
+// because the file would read back as something else, or ok where it reads back as it is.
+struct ConvertRow {
+    const char* name;
+    QByteArray text;
+    // In TextEncoding's order: GBK, UTF8, UTF8WithBom, UTF16LE, UTF16BE, UTF16LEWithBom, UTF16BEWithBom, Big5.
+    std::array<qsizetype, 8> refusedAt;
+};
+
+void PrintTo(const ConvertRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+constexpr qsizetype ok = -1;
+
+class GbkCodecRawBytesConverted : public ::testing::TestWithParam<ConvertRow> {};
+
+TEST_P(GbkCodecRawBytesConverted, RefusedWhereTheFileWouldNotReadBack)
+{
+    const ConvertRow& row = GetParam();
+    for (std::size_t index = 0; index < row.refusedAt.size(); ++index) {
+        const auto encoding = static_cast<TextEncoding>(index);
+        SCOPED_TRACE(testing::Message() << "encoding " << index);
+        EXPECT_EQ(GbkCodec::unencodableAt(row.text, encoding), row.refusedAt[index]);
+        const QByteArray file = GbkCodec::encode(row.text, encoding);
+        EXPECT_EQ(GbkCodec::decode(file, encoding) == row.text, row.refusedAt[index] == ok)
+            << "written as " << file.toHex(' ').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GbkCodecRawBytesConverted,
+    ::testing::Values(
+        // iconv -f UTF-8 -t CP936 <<< "甲乙丙" → bc d7 d2 d2 b1 fb; in UTF-16LE 32 75 FF 59 4E 19 4E puts
+        // every unit after the byte out of step.
+        ConvertRow{"utf16-byte-between-hanzi", "甲" + raw("ff") + "乙丙", {ok, ok, ok, 3, 3, 3, 3, ok}},
+        ConvertRow{"utf16-odd-last-byte", "中文" + raw("ff"), {ok, ok, ok, ok, ok, ok, ok, ok}},
+        // An ASCII byte is only ever raw as the odd end of UTF-16.
+        ConvertRow{"ascii-byte", "a" + raw("41"), {1, 1, 1, ok, ok, ok, ok, 1}},
+        // A lone surrogate of UTF-16LE, 00 D8, is U+00D8 in big-endian order.
+        ConvertRow{"utf16le-lone-surrogate", raw("00d8") + "a", {0, 0, 0, ok, 0, ok, 0, 0}},
+        // python3 -c 'print(bytes.fromhex("8141").decode("gbk"))' → 丄; FF before it leads nothing.
+        ConvertRow{"gbk-lead-byte-before-letter", raw("ff81") + "A", {4, ok, ok, 0, 0, 0, 0, ok}},
+        // iconv -f UTF-8 -t GB18030 <<< "😀" → 94 39 fc 36, and 81 30 94 39 is a four-byte code of its own.
+        ConvertRow{"gbk-lead-byte-starts-a-four-byte-code", raw("81") + "0😀", {0, ok, ok, 0, 0, 0, 0, 5}},
+        // Big-endian D8 4E is a lone surrogate, read as the two bytes, and 中's 2D is left over.
+        ConvertRow{"utf16be-byte-takes-half-a-hanzi", raw("d8") + "中", {0, ok, ok, 0, 0, 0, 0, 0}},
+        ConvertRow{"gbk-byte-80-is-the-euro-sign", raw("80") + "1", {0, ok, ok, 0, 0, 0, 0, ok}},
+        // Bytes brought side by side by deleting what was between them read as UTF-8's "©", GBK's 漏, Big5's 穢.
+        ConvertRow{"utf8-bytes-side-by-side", "X" + raw("c2a9"), {1, 1, 1, 1, 1, 1, 1, 1}},
+        ConvertRow{"utf8-truncated-hanzi", "你" + raw("e4bd"), {3, ok, ok, 3, 3, 3, 3, 3}},
+        // UTF-8's F4 8F B8 80 is the character for raw byte 00, so reading keeps it as its four bytes.
+        ConvertRow{"utf8-bytes-of-a-raw-byte-character", raw("f48fb880"), {0, ok, ok, 0, 0, 0, 0, ok}},
+        // python3 -c 'print(bytes.fromhex("a440").decode("cp950"))' → 一; 们 is not in Big5.
+        ConvertRow{"big5-lead-byte-before-at-sign", raw("a4") + "@们", {0, ok, ok, 0, 0, 0, 0, 0}},
+        ConvertRow{"big5-missing-character-after-byte", raw("ff") + "们", {ok, ok, ok, 0, 0, 0, 0, 4}}),
+    rowName<ConvertRow>);
 
 struct PieceRow {
     const char* name;

@@ -1,4 +1,5 @@
 #include "document/GbkCodec.h"
+#include "platform/RawByte.h"
 
 #include <QUtf8StringView>
 #include <cstdint>
@@ -49,5 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(GbkCodec::encode(text, TextEncoding::GBK) == file);
     if (QUtf8StringView(bytes).isValidUtf8() && !QByteArrayView(bytes).contains("\xF4\x8F"))
         require(text == bytes);
+
+    // As the edit box's text, raw bytes and all: a save is refused exactly when the file would not read back
+    // as the text, and what the refusal names is a raw byte or, in Big5, a character it has no code for.
+    if (QUtf8StringView(bytes).isValidUtf8()) {
+        for (int index = 0; index <= int(TextEncoding::Big5); ++index) {
+            const auto encoding = static_cast<TextEncoding>(index);
+            const qsizetype at = GbkCodec::unencodableAt(bytes, encoding);
+            require((at < 0) == (GbkCodec::decode(GbkCodec::encode(bytes, encoding), encoding) == bytes));
+            require(at < 0 || encoding == TextEncoding::Big5 || RawByte::startsAt(data + at, data + size));
+        }
+    }
     return 0;
 }
