@@ -157,10 +157,8 @@ void Document::ClearModifiedFlag()
 
 bool Document::LoadTextFile(const QString& path)
 {
-    if (showFile(path) != FileError::None) {
-        newText();
-        m_gui.setWindowTitle(programTitle);
-        m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxKinds::OkStop, errorBoxTitle);
+    if (const OpenFailure failure = showFile(path); failure.failed()) {
+        forgetFailedFile(path, failure);
         return false;
     }
     setCurrentFile(path);
@@ -188,13 +186,25 @@ void Document::showCommandLineFile(const QString& path)
     // Left naming a file opened earlier, CurrentFileName would let Save and autosave write this text
     // over that file.
     setCurrentFile({});
-    // Titled first, so that a large file's first screen, shown while the rest goes in, is shown under it.
-    showTitleFor(path);
-    if (showFile(path) != FileError::None)
-        newText();
-    else
-        m_shownFilePath = path;
+    if (const OpenFailure failure = showFile(path); failure.failed()) {
+        forgetFailedFile(path, failure);
+        return;
+    }
+    m_shownFilePath = path;
     m_gui.setDialogFileName(path);
+}
+
+void Document::forgetFailedFile(const QString& path, const OpenFailure& failure)
+{
+    newText();
+    m_gui.setWindowTitle(programTitle);
+    m_gui.setDialogFolderOf(path);
+    reportOpenFailure(failure);
+}
+
+void Document::reportOpenFailure(const OpenFailure& failure)
+{
+    m_gui.messageBox(failure.message(), MessageBoxKinds::OkStop, errorBoxTitle);
 }
 
 void Document::newText()
@@ -214,7 +224,7 @@ FileError Document::resaveTextFile()
 FileError Document::reloadTextFile()
 {
     // Read as the encoding in use, which may be one the user chose over the detected one.
-    return showFile(m_currentFileName, m_encoding);
+    return showFile(m_currentFileName, m_encoding).error;
 }
 
 void Document::showRecoveredText(const RecoveryCopy& copy)
@@ -234,9 +244,10 @@ void Document::showRecoveredText(const RecoveryCopy& copy)
 
 bool Document::reloadWithEncoding(TextEncoding encoding)
 {
-    if (showFile(m_shownFilePath, encoding) == FileError::None)
+    const OpenFailure failure = showFile(m_shownFilePath, encoding);
+    if (!failure.failed())
         return true;
-    m_gui.messageBox(QStringLiteral("打开文件失败！"), MessageBoxKinds::OkStop, errorBoxTitle);
+    reportOpenFailure(failure);
     return false;
 }
 
@@ -252,7 +263,7 @@ void Document::convertEncoding(TextEncoding encoding)
     m_gui.markEditorModified();
 }
 
-FileError Document::showFile(const QString& path, std::optional<TextEncoding> readAs)
+OpenFailure Document::showFile(const QString& path, std::optional<TextEncoding> readAs)
 {
     // Only a regular file is read, and none with more bytes than the edit box holds; either could
     // otherwise hang the window or exhaust memory.
@@ -260,19 +271,26 @@ FileError Document::showFile(const QString& path, std::optional<TextEncoding> re
     // Looked at before the read: a write that lands while the file is read then shows as a change.
     const std::optional<FileIdentity> identity = m_system.fileIdentity(path);
     const FileReadResult file = m_system.readFile(path, capacity);
+    if (file.error == FileError::TooLarge)
+        return {FileError::TooLarge, identity ? qsizetype(identity->size) : 0, 0, capacity};
     if (file.error != FileError::None)
-        return file.error;
+        return {file.error};
     const TextEncoding encoding = readAs ? GbkCodec::formOf(file.bytes, *readAs) : GbkCodec::detect(file.bytes);
     // Decoding can make four bytes of one, so a file of more than a quarter of the capacity is measured.
-    if (file.bytes.size() > capacity / 4 && GbkCodec::decodedSize(file.bytes, encoding) > capacity)
-        return FileError::TooLarge;
+    if (file.bytes.size() > capacity / 4) {
+        if (const qsizetype textBytes = GbkCodec::decodedSize(file.bytes, encoding); textBytes > capacity)
+            return {FileError::TooLarge, file.bytes.size(), textBytes, capacity};
+    }
     m_encoding = encoding;
+    // Titled before the text goes in, so that a large file's first screen, shown while the rest goes in,
+    // is shown under its name.
+    showTitleFor(path);
     // The decoded pieces go straight into the edit box, so a large file is never held twice as UTF-8.
     m_gui.beginEditorLoad(std::min(utf8SizeHint(file.bytes, encoding), capacity));
     GbkCodec::decode(file.bytes, encoding, [this](QByteArrayView piece) { m_gui.appendEditorText(piece); });
     m_gui.endEditorLoad();
     m_fileIdentity = identity;
-    return FileError::None;
+    return {};
 }
 
 FileError Document::writeText(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/OpenFailure.h"
 #include "document/TextEncoding.h"
 #include "platform/FileError.h"
 #include "platform/FileIdentity.h"
@@ -28,9 +29,9 @@ public:
     void ClearModifiedFlag();
     bool LoadTextFile(const QString& path);
     SaveOutcome SaveTextFile(const QString& path, PathGiven pathGiven);
-    // The command-line file: its text (empty when unreadable, with no message) and its path in the
-    // title and the file dialog. CurrentFileName is emptied, so the next save asks where to and
-    // autosave has no file to write.
+    // The command-line file: its text, and its path in the title and the file dialog. CurrentFileName is
+    // emptied, so the next save asks where to and autosave has no file to write. A file that cannot be
+    // shown is reported, and left as a failed load leaves it.
     void showCommandLineFile(const QString& path);
     // An empty, unmodified GBK text that belongs to no file. The title is left as it was.
     void newText();
@@ -50,7 +51,8 @@ public:
     // CurrentFileName, the title and the file dialog name that file, so a save goes back to it.
     void showRecoveredText(const RecoveryCopy& copy);
     // The bytes of the file on screen read again as the given encoding, with its byte order mark where the
-    // file has one. CurrentFileName and the title stay. False, with the failure shown, when it cannot be read.
+    // file has one. CurrentFileName and the title stay. False, with the failure shown, when it cannot be read;
+    // the text then stays as it was.
     bool reloadWithEncoding(TextEncoding encoding);
     // The next save writes the text in the given encoding; until then the text is marked modified. A text
     // the encoding would not give back is refused with a message saying what stops it and where, and nothing
@@ -71,8 +73,13 @@ private:
     void setCurrentFile(const QString& fileName);
     void showTitleFor(const QString& path);
     // Puts the file's text in the edit box, read as the encoding given or else as the one it is detected
-    // to be, or leaves the edit box as it was and says why not.
-    FileError showFile(const QString& path, std::optional<TextEncoding> readAs = std::nullopt);
+    // to be, under a title that names it, or leaves the edit box and the title as they were and says why not.
+    OpenFailure showFile(const QString& path, std::optional<TextEncoding> readAs = std::nullopt);
+    // A file that could not be opened leaves nothing that names it: the text is empty and belongs to no
+    // file, the title is bare, and the next file dialog starts in the file's folder but not on its name,
+    // so no save reaches that file unless the user picks it again. Then the user is told why.
+    void forgetFailedFile(const QString& path, const OpenFailure& failure);
+    void reportOpenFailure(const OpenFailure& failure);
     FileError writeText(const QString& path);
 
     GuiRuntime& m_gui;

@@ -86,6 +86,9 @@ public:
     // file dialog it is the user's choice.
     virtual QString dialogFileName() const = 0;
     virtual void setDialogFileName(const QString& path) = 0;
+    // The next file dialog starts in the folder that holds path, with no file name in it. After a file
+    // that could not be opened, a save then goes there only if the user picks that file again.
+    virtual void setDialogFolderOf(const QString& path) = 0;
     virtual bool runFileDialog(FileDialogKind kind, const QString& title) = 0;
     virtual std::optional<FontChoice> runFontDialog() = 0;
     // 颜色选择器1: the colour the user picked, or nothing when cancelled.

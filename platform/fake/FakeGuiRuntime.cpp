@@ -2,6 +2,8 @@
 
 #include "platform/GuiEvents.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <utility>
 
@@ -482,15 +484,22 @@ QString FakeGuiRuntime::dialogFileName() const
 void FakeGuiRuntime::setDialogFileName(const QString& path)
 {
     m_dialogFileName = path;
+    m_dialogFolder.clear();
+}
+
+void FakeGuiRuntime::setDialogFolderOf(const QString& path)
+{
+    m_dialogFileName.clear();
+    m_dialogFolder = QFileInfo(path).absolutePath();
 }
 
 bool FakeGuiRuntime::runFileDialog(FileDialogKind kind, const QString& title)
 {
-    fileDialogRuns.push_back({kind, title, m_dialogFileName});
+    fileDialogRuns.push_back({kind, title, m_dialogFileName, m_dialogFolder});
     std::optional<QString> answer;
     if (!takeAnswer(fileDialogAnswers, answer, QStringLiteral("file dialog ") + title) || !answer)
         return false;
-    m_dialogFileName = *answer;
+    setDialogFileName(*answer);
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
         FileDialogKind kind;
         QString title;
         QString startFileName;
+        // The folder it starts in when it starts on no file name; empty when it starts where it likes.
+        QString startFolder;
     };
     struct PopupShown {
         Popup popup;
@@ -177,6 +179,7 @@ public:
 
     QString dialogFileName() const override;
     void setDialogFileName(const QString& path) override;
+    void setDialogFolderOf(const QString& path) override;
     bool runFileDialog(FileDialogKind kind, const QString& title) override;
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;
@@ -218,6 +221,7 @@ private:
     QSet<QString> m_menuItems;
     QString m_title;
     QString m_dialogFileName;
+    QString m_dialogFolder;
     QByteArray m_editor;
     QByteArray m_undoText;
     bool m_canUndo = false;

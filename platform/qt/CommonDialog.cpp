@@ -12,6 +12,18 @@ CommonDialog::CommonDialog(const QString& name, QWidget* parent)
     setObjectName(name);
 }
 
+void CommonDialog::setFileName(const QString& path)
+{
+    m_fileName = path;
+    m_folder.clear();
+}
+
+void CommonDialog::setFolderOf(const QString& path)
+{
+    m_fileName.clear();
+    m_folder = QFileInfo(path).absolutePath();
+}
+
 bool CommonDialog::runFileDialog(FileDialogKind kind, const QString& title)
 {
     TextFileDialog dialog(kind, title, m_parent);
@@ -19,10 +31,12 @@ bool CommonDialog::runFileDialog(FileDialogKind kind, const QString& title)
         const QFileInfo start(m_fileName);
         dialog.setDirectory(start.absolutePath());
         dialog.selectFile(start.fileName());
+    } else if (!m_folder.isEmpty()) {
+        dialog.setDirectory(m_folder);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    m_fileName = dialog.selectedFiles().constFirst();
+    setFileName(dialog.selectedFiles().constFirst());
     return true;
 }
 

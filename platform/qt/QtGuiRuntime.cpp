@@ -308,6 +308,11 @@ void QtGuiRuntime::setDialogFileName(const QString& path)
     m_dialog->setFileName(path);
 }
 
+void QtGuiRuntime::setDialogFolderOf(const QString& path)
+{
+    m_dialog->setFolderOf(path);
+}
+
 bool QtGuiRuntime::runFileDialog(FileDialogKind kind, const QString& title)
 {
     return m_dialog->runFileDialog(kind, title);

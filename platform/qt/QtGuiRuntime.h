@@ -59,6 +59,7 @@ public:
 
     QString dialogFileName() const override;
     void setDialogFileName(const QString& path) override;
+    void setDialogFolderOf(const QString& path) override;
     bool runFileDialog(FileDialogKind kind, const QString& title) override;
     std::optional<FontChoice> runFontDialog() override;
     std::optional<Colour> runColourPicker() override;

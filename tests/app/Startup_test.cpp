@@ -1,7 +1,6 @@
 #include "platform/FormNames.h"
 #include "tests/ProgramOnFakes.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,15 +22,12 @@ TEST(Startup, CommandLineDecidesTitleTextAndDialogStart)
          "\xe4\xb8\xad\xe6\x96\x87 x\xf4\x8f\xbb\xbf"},
         {"two-arguments-only-first-loaded", {QStringLiteral("第一 file.txt"), QStringLiteral("second.txt")},
          "\xe4\xb8\xad\xe6\x96\x87 x\xf4\x8f\xbb\xbf"},
-        {"missing-file", {QStringLiteral("不存在.txt")}, {}},
-        {"folder-instead-of-file", {QStringLiteral("folder")}, {}},
     };
     for (const StartCase& row : cases) {
         SCOPED_TRACE(row.name);
         ProgramOnFakes app;
         app.file(QStringLiteral("第一 file.txt"), "\xd6\xd0\xce\xc4 x\xff");
         app.file(QStringLiteral("second.txt"), "second");
-        QDir().mkpath(app.system.pathOf(QStringLiteral("folder")));
         for (const QString& file : row.argumentFiles)
             app.system.arguments << app.system.pathOf(file);
 

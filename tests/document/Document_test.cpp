@@ -127,7 +127,7 @@ TEST_F(DocumentTest, FailedLoadLeavesAnEmptyUnnamedText)
 
     EXPECT_EQ(messages(), (std::vector<FakeGuiRuntime::ShownMessage>{
                               {"文件已经被修改，是否保存？", MessageBoxKinds::YesNoCancelQuestion, "询问"},
-                              {"打开文件失败！", MessageBoxKinds::OkStop, errorTitle}}));
+                              {"打开文件失败！\n文件不存在。", MessageBoxKinds::OkStop, errorTitle}}));
     EXPECT_TRUE(gui.editorText().isEmpty());
     EXPECT_EQ(program.document().currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello");
@@ -248,6 +248,8 @@ struct OddFileRow {
     std::function<QString(FakeSystemServices&)> make;
     qsizetype editorCapacity;
     Shown shown;
+    // The second line of the message, when the file fails.
+    QString reason;
 };
 
 void PrintTo(const OddFileRow& row, std::ostream* out)
@@ -273,23 +275,29 @@ std::function<QString(FakeSystemServices&)> fileHolding(QByteArray bytes)
     };
 }
 
+const QString notRegular = QStringLiteral("这不是普通文件，而是管道、设备或套接字。");
+
 const OddFileRow oddFiles[] = {
     // A pipe once blocked the window for good, and /dev/zero was read until memory ran out.
-    {"pipe", makePipe, ampleCapacity, Shown::Fails},
+    {"pipe", makePipe, ampleCapacity, Shown::Fails, notRegular},
     {"symlink-to-pipe",
      [](FakeSystemServices& system) {
          const QString link = system.pathOf("link.txt");
          EXPECT_EQ(::symlink(QFile::encodeName(makePipe(system)).constData(), QFile::encodeName(link).constData()), 0);
          return link;
      },
-     ampleCapacity, Shown::Fails},
-    {"endless-device", [](FakeSystemServices&) { return QStringLiteral("/dev/zero"); }, ampleCapacity, Shown::Fails},
-    {"more-bytes-than-the-edit-box-holds", fileHolding("abcdefg"), 6, Shown::Fails},
+     ampleCapacity, Shown::Fails, notRegular},
+    {"endless-device", [](FakeSystemServices&) { return QStringLiteral("/dev/zero"); }, ampleCapacity, Shown::Fails,
+     notRegular},
+    {"more-bytes-than-the-edit-box-holds", fileHolding("abcdefg"), 6, Shown::Fails,
+     QStringLiteral("文件太大：文件有 7 字节，而编辑框最多容纳 6 字节。")},
     // iconv -f UTF-8 -t CP936 <<< "学习" → D1 A7 CF B0: four bytes, six as UTF-8.
-    {"gbk-grows-past-the-edit-box", fileHolding(rawBytes("\xd1\xa7\xcf\xb0")), 5, Shown::Fails},
-    {"gbk-grows-to-fill-the-edit-box", fileHolding(rawBytes("\xd1\xa7\xcf\xb0")), 6, Shown::Opens},
+    {"gbk-grows-past-the-edit-box", fileHolding(rawBytes("\xd1\xa7\xcf\xb0")), 5, Shown::Fails,
+     QStringLiteral("文件太大：文件有 4 字节，转为 UTF-8 后有 6 字节，而编辑框最多容纳 5 字节。")},
+    {"gbk-grows-to-fill-the-edit-box", fileHolding(rawBytes("\xd1\xa7\xcf\xb0")), 6, Shown::Opens, {}},
     // A lone 0x80 is the euro sign, three bytes as UTF-8.
-    {"euro-signs-triple-past-the-edit-box", fileHolding(rawBytes("\x80\x80\x80")), 8, Shown::Fails},
+    {"euro-signs-triple-past-the-edit-box", fileHolding(rawBytes("\x80\x80\x80")), 8, Shown::Fails,
+     QStringLiteral("文件太大：文件有 3 字节，转为 UTF-8 后有 9 字节，而编辑框最多容纳 8 字节。")},
 };
 
 class OddFile : public ProgramTest, public ::testing::WithParamInterface<OddFileRow> {};
@@ -312,7 +320,7 @@ TEST_P(OddFile, OpenShowsOnlyWhatTheEditBoxCanHold)
         EXPECT_EQ(messages(), std::vector<FakeGuiRuntime::ShownMessage>{});
         return;
     }
-    expectOnlyMessage("打开文件失败！", MessageBoxKinds::OkStop, errorTitle);
+    expectOnlyMessage("打开文件失败！\n" + GetParam().reason, MessageBoxKinds::OkStop, errorTitle);
     EXPECT_TRUE(gui.editorText().isEmpty());
     EXPECT_EQ(program.document().currentFileName(), "");
     EXPECT_EQ(gui.windowTitle(), "Vantello");
@@ -320,31 +328,15 @@ TEST_P(OddFile, OpenShowsOnlyWhatTheEditBoxCanHold)
     typeAtEnd("still usable");
     gui.fileDialogAnswers.push_back(old);
     gui.pressKey(Qt::Key_F3);
+    // The save dialog started in the folder, not on the file that failed.
+    EXPECT_EQ(gui.fileDialogRuns.back().startFileName, "");
     EXPECT_EQ(system.fileBytes(old), "still usable");
-}
-
-// Given on the command line, such a file shows nothing and no message, as an unreadable one does.
-TEST_P(OddFile, CommandLineShowsOnlyWhatTheEditBoxCanHold)
-{
-    const QString path = GetParam().make(system);
-    gui.editorCapacityBytes = GetParam().editorCapacity;
-    system.arguments = {path};
-
-    gui.showWindow();
-
-    EXPECT_EQ(gui.editorText().isEmpty(), GetParam().shown == Shown::Fails);
-    EXPECT_EQ(gui.windowTitle(), "Vantello - " + path);
-    EXPECT_EQ(gui.dialogFileName(), path);
-    EXPECT_EQ(program.document().currentFileName(), "");
-    EXPECT_FALSE(gui.isEditorModified());
-    EXPECT_EQ(messages(), std::vector<FakeGuiRuntime::ShownMessage>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OddFile, ::testing::ValuesIn(oddFiles), rowName<OddFileRow>);
 
 struct CommandLineRow {
     const char* name;
-    bool exists;
     QByteArray bytes;
 };
 
@@ -352,9 +344,7 @@ class CommandLineFile : public ProgramTest, public ::testing::WithParamInterface
 
 TEST_P(CommandLineFile, ShownButNotYetTheDocumentsFile)
 {
-    const QString path = system.pathOf("arg.txt");
-    if (GetParam().exists)
-        system.putFile(path, GetParam().bytes);
+    const QString path = file("arg.txt", GetParam().bytes);
     system.arguments = {path};
 
     gui.showWindow();
@@ -372,9 +362,8 @@ TEST_P(CommandLineFile, ShownButNotYetTheDocumentsFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineFile,
-                         ::testing::Values(CommandLineRow{"gbk", true, rawBytes("\xc4\xe3\r\n")},
-                                           CommandLineRow{"utf8-with-bom", true, bytesOf("\xef\xbb\xbf你")},
-                                           CommandLineRow{"unreadable-is-empty", false, {}}),
+                         ::testing::Values(CommandLineRow{"gbk", rawBytes("\xc4\xe3\r\n")},
+                                           CommandLineRow{"utf8-with-bom", bytesOf("\xef\xbb\xbf你")}),
                          rowName<CommandLineRow>);
 
 } // namespace

@@ -1,5 +1,5 @@
-"""A private accessibility bus, and the program's text read through it the
-way a screen reader reads it.
+"""A private accessibility bus, and the program's text and messages read
+through it the way a screen reader reads them.
 
 AccessibilityBus starts a D-Bus session bus of its own and asks it for the
 address of the accessibility bus, which starts at-spi-bus-launcher, which
@@ -117,7 +117,8 @@ class AccessibilityBus:
 
 
 class ScreenReader:
-    """Reads the text of the program with process id `pid` through AT-SPI.
+    """Reads the text of the program with process id `pid`, and the labels of
+    its dialogs and message boxes, through AT-SPI.
 
     Use it as a context manager. Each question returns the answer and the
     seconds AT-SPI took to give it.
@@ -165,6 +166,10 @@ class ScreenReader:
 
     def text(self, start, end):
         return self._ask(["text", start, end])
+
+    def labels(self, title):
+        """The texts of the labels in the program's dialog or message box titled `title`, once it shows."""
+        return self._ask(["labels", title, START_TIMEOUT])
 
     def listen(self):
         """Registers for text changes and caret moves, so that the program sends them."""

@@ -10,6 +10,9 @@ or {"error": ...}.
   ["text", START, END]   its text between two offsets
   ["listen"]             registers for text changes and caret moves, as a
                          screen reader does, so that the program sends them
+  ["labels", TITLE, TIMEOUT]
+                         waits until the program shows a dialog or message
+                         box titled TITLE, and gives the texts of its labels
 """
 
 import json
@@ -26,6 +29,22 @@ def editable_text(pid):
             continue
         return pyatspi.findDescendant(
             app, lambda node: node is not None and "EditableText" in pyatspi.listInterfaces(node))
+    return None
+
+
+def labels_of_window(pid, title):
+    """The texts of the labels in the program's dialog or message box titled `title`, or None."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.get_process_id() != pid:
+            continue
+        window = pyatspi.findDescendant(
+            app, lambda node: node is not None and node.name == title
+            and node.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG))
+        if window is None:
+            return None
+        labels = pyatspi.findAllDescendants(
+            window, lambda node: node is not None and node.getRole() == pyatspi.ROLE_LABEL and node.name)
+        return [node.name for node in labels]
     return None
 
 
@@ -52,6 +71,14 @@ def main():
                 value = text.caretOffset
             elif question[0] == "text":
                 value = text.getText(question[1], question[2])
+            elif question[0] == "labels":
+                deadline = time.monotonic() + question[2]
+                value = labels_of_window(pid, question[1])
+                while value is None and time.monotonic() < deadline:
+                    time.sleep(0.2)
+                    value = labels_of_window(pid, question[1])
+                if value is None:
+                    raise LookupError(f"the program shows no window titled {question[1]!r}")
             elif question[0] == "listen":
                 # The events are left unread: only being registered matters here.
                 pyatspi.Registry.registerEventListener(
