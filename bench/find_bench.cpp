@@ -4,7 +4,8 @@
 // and a regular expression that removes the blank lines of a 10 MB novel. For each it gives the longest
 // time the event loop was held, and for replace all the peak memory against that of the opened text. Then
 // one undo and one redo of a replace all of 874,087 matches in 50 MB, each a single command that holds the
-// window for its processor time, against Scintilla's own undo and redo of its own replace all of the same text.
+// window for its processor time, against Scintilla's own undo and redo of its own replace all of the same text,
+// and Esc half a second into putting those replacements in.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "app/Program.h"
 #include "bench/support/BenchApplication.h"
@@ -236,8 +237,8 @@ void printCommandRow(const char* what, double ours, double baseline, const QStri
 void measureUndoOfManyReplacements()
 {
     const QByteArray named = textWithManyNames();
-    std::vector<double> undo, undoBase, redo, redoBase;
-    QString replaced, undone, redone;
+    std::vector<double> undo, undoBase, redo, redoBase, escape;
+    QString replaced, undone, redone, escaped;
     for (int run = 0; run < runs; ++run) {
         {
             ProgramWithText app(named);
@@ -255,10 +256,26 @@ void measureUndoOfManyReplacements()
             undoBase.push_back(timeCommand([&] { app.box().SendScintilla(QsciScintillaBase::SCI_UNDO); }));
             redoBase.push_back(timeCommand([&] { app.box().SendScintilla(QsciScintillaBase::SCI_REDO); }));
         }
+        {
+            ProgramWithText app(named);
+            app.gui.showFindDialog(FindMode::Replace, {});
+            app.program.onFindRequested(request(FindAction::ReplaceAll, QStringLiteral("张三"), QStringLiteral("李四四")));
+            while (!app.status().startsWith(QStringLiteral("正在替换")))
+                QApplication::processEvents();
+            // Half a second of processor time into putting the replacements in, Esc takes back those in so far.
+            const double replacing = threadCpuSeconds();
+            while (threadCpuSeconds() - replacing < 0.5)
+                QApplication::processEvents();
+            escape.push_back(timeCommand([&] { app.program.onFindDialogEscape(); }));
+            escaped = app.box().textView() == named ? QStringLiteral("same bytes") : QStringLiteral("DIFFERENT");
+        }
     }
     std::printf("replace all of 张三 by 李四四 in %.1f MB: %s\n", double(named.size()) / 1e6, qPrintable(replaced));
     printCommandRow("undo of that, one command", median(undo), median(undoBase), undone);
     printCommandRow("redo of that, one command", median(redo), median(redoBase), redone);
+    const double escapeTime = median(escape);
+    std::printf("%-44s %9.1f %29s  at most   100 ms: %-6s %s\n", "Esc 0.5 s into putting them in", escapeTime, "",
+                escapeTime <= 100 ? "met" : "MISSED", qPrintable(escaped));
 }
 
 // A 10 MB novel with a blank line, some with spaces, after each paragraph, as downloaded novels have.
