@@ -2,7 +2,10 @@
 // search over the same text in the same run (the plain-text search Geany uses): find next from the top to
 // a match near the end of 50 MB, counting a common character, replacing 100,000 matches (and undoing that),
 // and a regular expression that removes the blank lines of a 10 MB novel. For each it gives the longest
-// time the event loop was held, and for replace all the peak memory against that of the opened text.
+// time the event loop was held, and for replace all the peak memory against that of the opened text. Then
+// one undo and one redo of a replace all of 874,087 matches in 50 MB, each a single command that holds the
+// window for its processor time, against Scintilla's own undo and redo of its own replace all of the same text,
+// and Esc half a second into putting those replacements in.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "app/Program.h"
 #include "bench/support/BenchApplication.h"
@@ -23,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,8 @@ using Clock = std::chrono::steady_clock;
 constexpr qsizetype largeSize = 50'000'000;
 constexpr int runs = 3;
 constexpr qsizetype replaceMatches = 100'000;
+// As in a 50 MB file where a name stands in nearly every line.
+constexpr qsizetype manyMatches = 874'087;
 
 double millisecondsSince(Clock::time_point start)
 {
@@ -182,6 +188,96 @@ QByteArray largeText()
     return marked;
 }
 
+// 50 MB of GBK holding 张三 manyMatches times, spread evenly and each between two characters.
+QByteArray textWithManyNames()
+{
+    const QByteArray name = QByteArrayLiteral("张三");
+    // iconv -f UTF-8 -t CP936 <<< "张三" gives four bytes: D5 C5 C8 FD.
+    const QByteArray text = GbkCodec::decode(makeGbkText(largeSize - manyMatches * 4), TextEncoding::GBK);
+    QByteArray named;
+    named.reserve(text.size() + manyMatches * name.size());
+    qsizetype placed = 0;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        // Spaced by what is left, as moving off a character's middle lengthens each space a little.
+        const qsizetype spacing = (text.size() - from) / std::max<qsizetype>(1, manyMatches - placed);
+        qsizetype at = std::min(text.size(), from + spacing);
+        while (at < text.size() && ((uchar(text[at]) & 0xC0) == 0x80 || (text[at] == '\n' && text[at - 1] == '\r')))
+            ++at;
+        named += QByteArrayView(text).sliced(from, at - from);
+        if (at < text.size() && placed < manyMatches) {
+            named += name;
+            ++placed;
+        }
+        from = at;
+    }
+    return named;
+}
+
+// A command that changes the text and is done at once, with the paint and whatever else it left for the
+// event loop: the processor time it took, in milliseconds, which is how long it holds the window on an
+// idle machine and is steadier than the wall clock on a shared one.
+double timeCommand(const std::function<void()>& command)
+{
+    const double start = threadCpuSeconds();
+    command();
+    QApplication::processEvents();
+    return (threadCpuSeconds() - start) * 1000;
+}
+
+// A command done at once holds the window for all of its time; within 0.3 s it does not feel stuck.
+void printCommandRow(const char* what, double ours, double baseline, const QString& status)
+{
+    std::printf("%-44s %9.1f %9.1f %6.2fx %9.1f  at most   300 ms: %-6s %s\n", what, ours, baseline, ours / baseline,
+                ours, ours <= 300 ? "met" : "MISSED", qPrintable(status));
+}
+
+// Undo and redo of a replace all of manyMatches names: each is one command, and its processor time is how
+// long it holds the window. The baseline is Scintilla's undo and redo of its own replace all of the same text.
+void measureUndoOfManyReplacements()
+{
+    const QByteArray named = textWithManyNames();
+    std::vector<double> undo, undoBase, redo, redoBase, escape;
+    QString replaced, undone, redone, escaped;
+    for (int run = 0; run < runs; ++run) {
+        {
+            ProgramWithText app(named);
+            app.gui.showFindDialog(FindMode::Replace, {});
+            replaced = ask(app, request(FindAction::ReplaceAll, QStringLiteral("张三"), QStringLiteral("李四四"))).status;
+            const QByteArray afterReplacing = app.box().textView().toByteArray();
+            undo.push_back(timeCommand([&] { app.gui.runEditCommand(EditCommand::Undo); }));
+            undone = app.box().textView() == named ? QStringLiteral("same bytes") : QStringLiteral("DIFFERENT");
+            redo.push_back(timeCommand([&] { app.gui.runEditCommand(EditCommand::Redo); }));
+            redone = app.box().textView() == afterReplacing ? QStringLiteral("same bytes") : QStringLiteral("DIFFERENT");
+        }
+        {
+            ProgramWithText app(named);
+            scintillaReplaceAll(app.box(), QByteArrayLiteral("张三"), QByteArrayLiteral("李四四"));
+            undoBase.push_back(timeCommand([&] { app.box().SendScintilla(QsciScintillaBase::SCI_UNDO); }));
+            redoBase.push_back(timeCommand([&] { app.box().SendScintilla(QsciScintillaBase::SCI_REDO); }));
+        }
+        {
+            ProgramWithText app(named);
+            app.gui.showFindDialog(FindMode::Replace, {});
+            app.program.onFindRequested(request(FindAction::ReplaceAll, QStringLiteral("张三"), QStringLiteral("李四四")));
+            while (!app.status().startsWith(QStringLiteral("正在替换")))
+                QApplication::processEvents();
+            // Half a second of processor time into putting the replacements in, Esc takes back those in so far.
+            const double replacing = threadCpuSeconds();
+            while (threadCpuSeconds() - replacing < 0.5)
+                QApplication::processEvents();
+            escape.push_back(timeCommand([&] { app.program.onFindDialogEscape(); }));
+            escaped = app.box().textView() == named ? QStringLiteral("same bytes") : QStringLiteral("DIFFERENT");
+        }
+    }
+    std::printf("replace all of 张三 by 李四四 in %.1f MB: %s\n", double(named.size()) / 1e6, qPrintable(replaced));
+    printCommandRow("undo of that, one command", median(undo), median(undoBase), undone);
+    printCommandRow("redo of that, one command", median(redo), median(redoBase), redone);
+    const double escapeTime = median(escape);
+    std::printf("%-44s %9.1f %29s  at most   100 ms: %-6s %s\n", "Esc 0.5 s into putting them in", escapeTime, "",
+                escapeTime <= 100 ? "met" : "MISSED", qPrintable(escaped));
+}
+
 // A 10 MB novel with a blank line, some with spaces, after each paragraph, as downloaded novels have.
 QByteArray novelWithBlankLines()
 {
@@ -202,6 +298,14 @@ QByteArray novelWithBlankLines()
 int main(int argc, char** argv)
 {
     const BenchApplication application(argc, argv);
+    // "find_bench undo" measures the undo and redo of many replacements alone.
+    const bool undoOnly = argc > 1 && qstrcmp(argv[1], "undo") == 0;
+    if (undoOnly) {
+        std::printf("find_bench: medians of %d runs, milliseconds\n%-44s %9s %9s %7s %9s\n", runs, "", "ours",
+                    "Scintilla", "ratio", "held");
+        measureUndoOfManyReplacements();
+        return 0;
+    }
     const QByteArray large = largeText();
     const QByteArray novel = novelWithBlankLines();
     std::printf("find_bench: medians of %d runs, milliseconds; text of %.1f MB UTF-8 (50 MB GBK), novel of %.1f MB\n",
@@ -273,6 +377,7 @@ int main(int argc, char** argv)
     printRow("regex ^\\s*$\\R, 10 MB novel (base: plain)", median(blank), median(blankBase), median(blankHold),
              1000, blankStatus);
     std::printf("%-44s %9.1f\n", "undo of that replace all", median(undo));
+    measureUndoOfManyReplacements();
     const double peak = median(peakRatio);
     std::printf("%-44s %9.2fx  at most 1.50x: %s\n", "peak memory in replace all / text open", peak,
                 peak <= 1.5 ? "met" : "MISSED");

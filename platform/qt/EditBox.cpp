@@ -5,6 +5,8 @@
 #include "platform/RawByte.h"
 #include "platform/qt/ClipboardText.h"
 
+#include <Qsci/qscicommandset.h>
+
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -26,6 +28,10 @@ QFont startFont()
     font.setPointSizeF(10.5);
     return font;
 }
+
+// The changes of one undo or redo reported one by one before the rest go unreported: a screen reader told
+// of a hundred knows the text has changed, and each of hundreds of thousands more would only keep it busy.
+constexpr int undoStepsReported = 100;
 
 // A text this large takes a tenth of a second or more to go in, so its first screen is shown on its way.
 constexpr qsizetype firstScreenEarlyFrom = qsizetype(4) << 20;
@@ -96,14 +102,75 @@ EditBox::EditBox(QWidget* parent)
     applyQFont(startFont());
     SendScintilla(SCI_INDICSETSTYLE, strikeIndicator, static_cast<long>(INDIC_STRIKE));
     SendScintilla(SCI_INDICSETUNDER, strikeIndicator, 0L);
+    // Only insertions and deletions are listened for, here and by the screen reader's updates; the notices
+    // before each change were half the notices of an undo of many changes, for nobody.
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT));
     // Undoing or redoing a step of many changes, such as a replace all, reports each of them; the program
     // is told once, at the last, when the text is whole again.
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char*, int, int, int, int, int, int, int) {
         const bool changed = (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) != 0;
         const bool partOfStep = (type & SC_MULTISTEPUNDOREDO) != 0 && (type & SC_LASTSTEPINUNDOREDO) == 0;
+        if (changed && partOfStep)
+            heardStepOfUndo();
         if (changed && !partOfStep)
             reportTextChanged();
     });
+    takeUndoKeys();
+}
+
+void EditBox::takeUndoKeys()
+{
+    // Scintilla runs the keys of its commands itself; the edit box takes those of undo and redo back, so
+    // that they too come through undo() and redo().
+    const std::pair<QsciCommand::Command, int> commands[]{{QsciCommand::Undo, SCI_UNDO}, {QsciCommand::Redo, SCI_REDO}};
+    for (const auto& [command, message] : commands) {
+        QsciCommand* bound = standardCommands()->find(command);
+        for (const int key : {bound->key(), bound->alternateKey()}) {
+            if (key != 0)
+                m_undoKeys.emplace_back(key, message);
+        }
+        bound->setKey(0);
+        bound->setAlternateKey(0);
+    }
+}
+
+void EditBox::undo()
+{
+    runUndoCommand(SCI_UNDO);
+}
+
+void EditBox::redo()
+{
+    runUndoCommand(SCI_REDO);
+}
+
+// An undo or redo is reported to the program once, when it is over. A step of many changes, such as a
+// replace all, reported each to the screen reader's updates, to QScintilla and to the edit box, which
+// was a third of the time to undo 874,087 replacements; after the first few, the rest go unreported, as
+// replacements going in do. Such a step leaves the caret on its line and the view where they were, as
+// the replace all did, where Scintilla would take the caret to its first change, anywhere in the text.
+// A step of a few changes, such as typing, is reported as before, and the caret goes to it.
+void EditBox::runUndoCommand(int message)
+{
+    settleReplacing();
+    const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, toWParam(SendScintilla(SCI_GETCURRENTPOS)));
+    const long topLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    m_undoStepsHeard = 0;
+    m_undoEventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(static_cast<unsigned int>(message));
+    const bool quietened = m_undoStepsHeard >= undoStepsReported;
+    m_undoStepsHeard = -1;
+    if (quietened) {
+        SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_undoEventMask));
+        RangeReplacer::restoreCaretLineAndView(*this, caretLine, topLine);
+        reportTextChanged();
+    }
+}
+
+void EditBox::heardStepOfUndo()
+{
+    if (m_undoStepsHeard >= 0 && ++m_undoStepsHeard == undoStepsReported)
+        SendScintilla(SCI_SETMODEVENTMASK, 0UL);
 }
 
 void EditBox::reportTextChanged()
@@ -389,6 +456,14 @@ void EditBox::keyPressEvent(QKeyEvent* event)
         const Qt::KeyboardModifiers held = event->modifiers()
             & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (held.testFlag(Qt::ControlModifier) && m_events->onEditKeyChord(key, held)) {
+            event->accept();
+            return;
+        }
+    }
+    const int pressed = event->key() | (event->modifiers() & ~Qt::KeypadModifier).toInt();
+    for (const auto& [key, message] : m_undoKeys) {
+        if (key == pressed) {
+            runUndoCommand(message);
             event->accept();
             return;
         }

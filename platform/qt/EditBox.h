@@ -62,6 +62,11 @@ public:
     bool strikesOut() const { return m_strikeout; }
     const QFont& currentFont() const { return m_font; }
 
+public slots:
+    // Whatever asks for them, keys included, undo and redo come here: see runUndoCommand.
+    void undo() override;
+    void redo() override;
+
 signals:
     // A large text's first screen is on screen while the rest of it is still going in.
     void firstScreenShown();
@@ -79,6 +84,9 @@ protected:
 
 private:
     void reportTextChanged();
+    void takeUndoKeys();
+    void runUndoCommand(int message);
+    void heardStepOfUndo();
     void useDocumentWithoutStyles();
     void applyWrap(bool wrap);
     void allocateForLoad();
@@ -106,4 +114,9 @@ private:
     long m_startScrollWidth = 0;
     // Ctrl and the wheel turned by less than a notch so far.
     int m_wheelDelta = 0;
+    // The keys QScintilla gave to undo and redo, with the command each runs.
+    std::vector<std::pair<int, int>> m_undoKeys;
+    // The steps of the undo or redo under way reported so far, and the event mask it found.
+    int m_undoStepsHeard = -1;
+    long m_undoEventMask = 0;
 };

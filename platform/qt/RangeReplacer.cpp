@@ -92,11 +92,16 @@ void RangeReplacer::end()
 
 void RangeReplacer::restoreCaretLineAndView()
 {
-    const long lastLine = m_editor.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION,
-                           toWParam(m_editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                                           toWParam(std::min(m_caretLine, lastLine)))));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, toWParam(m_topLine));
+    restoreCaretLineAndView(m_editor, m_caretLine, m_topLine);
+}
+
+void RangeReplacer::restoreCaretLineAndView(QsciScintillaBase& editor, long caretLine, long topLine)
+{
+    const long lastLine = editor.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    editor.SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION,
+                         toWParam(editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                                       toWParam(std::min(caretLine, lastLine)))));
+    editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, toWParam(topLine));
 }
 
 void RangeReplacer::abandon()

@@ -26,6 +26,9 @@ public:
     void settle();
     // Takes back what went in so far: the text is as it was.
     void abandon();
+    // Puts the caret at the start of its line as it was, or of the last line if the text is shorter now,
+    // and the view's top line back, after a change spread through the whole text.
+    static void restoreCaretLineAndView(QsciScintillaBase& editor, long caretLine, long topLine);
 
 private:
     enum class Share { OfTime, All };

@@ -397,3 +397,73 @@ TEST(FindDialog, ReplacementsGoingInTakeNothingElseInBetween)
         }
     }
 }
+
+namespace {
+
+struct UndoManyRow {
+    const char* name;
+    FindRequest request;
+    // The caret's line once the replacements are in, which undo and redo keep.
+    qsizetype caretLine;
+};
+
+} // namespace
+
+// Ctrl+Z after a replace all of thousands of matches gives back the text byte for byte and Ctrl+Y the
+// replaced text, with lines joined or split as they were and the top line's rows wrapped again; the caret
+// stays on its line, the view stays, and the program hears of each, so the copy kept for recovery
+// follows whether the text is modified.
+TEST(FindDialog, UndoAndRedoOfManyReplacementsGiveBackTheBytes)
+{
+    QByteArray original;
+    for (int line = 0; line < 600; ++line)
+        original += QByteArray("甲乙，").repeated(10) + "\r\n";
+    const std::vector<UndoManyRow> rows{
+        {"within-lines", asked(replaceAll, "甲", "丙丁"), 300},
+        {"lines-joined", regex(asked(replaceAll, "\\R", "")), 0},
+    };
+    for (const UndoManyRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramFinding app(QString::fromUtf8(original));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.gui.window()));
+        EditorPlace place;
+        place.caretLine = 300;
+        place.topLine = 290;
+        app.gui.showEditorPlace(place);
+        // The rows of the line at the top, as painting wraps it.
+        const auto topLineRows = [&app] {
+            app.box().viewport()->repaint();
+            return app.box().SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT,
+                                           static_cast<unsigned long>(app.gui.editorPlace().topLine));
+        };
+        const long originalRows = topLineRows();
+        QTest::keyClick(&app.box(), Qt::Key_H, Qt::ControlModifier);
+        app.ask(row.request);
+        ASSERT_TRUE(turnUntil([&] { return app.status().startsWith(QStringLiteral("已替换")); }));
+        const QByteArray replaced = app.gui.editorText().toByteArray();
+        const qsizetype replacedLines = app.gui.editorLineCount();
+        const EditorPlace placeReplaced = app.gui.editorPlace();
+        const long replacedRows = topLineRows();
+        EXPECT_EQ(placeReplaced.caretLine, row.caretLine);
+        QTimer& recoveryTimer = *app.gui.window().timer(Form::恢复时钟);
+        ASSERT_TRUE(recoveryTimer.isActive());
+
+        QTest::keyClick(&app.box(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(app.gui.editorText() == original);
+        EXPECT_EQ(app.gui.editorLineCount(), 601);
+        EXPECT_FALSE(app.gui.isEditorModified());
+        EXPECT_FALSE(recoveryTimer.isActive());
+        EXPECT_EQ(app.gui.editorPlace().caretLine, placeReplaced.caretLine);
+        EXPECT_EQ(app.gui.editorPlace().topLine, placeReplaced.topLine);
+        EXPECT_EQ(topLineRows(), originalRows);
+
+        QTest::keyClick(&app.box(), Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(app.gui.editorText() == replaced);
+        EXPECT_EQ(app.gui.editorLineCount(), replacedLines);
+        EXPECT_TRUE(app.gui.isEditorModified());
+        EXPECT_TRUE(recoveryTimer.isActive());
+        EXPECT_EQ(app.gui.editorPlace().caretLine, placeReplaced.caretLine);
+        EXPECT_EQ(app.gui.editorPlace().topLine, placeReplaced.topLine);
+        EXPECT_EQ(topLineRows(), replacedRows);
+    }
+}
