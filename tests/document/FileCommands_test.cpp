@@ -330,7 +330,7 @@ TEST_P(OneBoxPerFailure, FThreeAndTheAutosaveDueWithItShowOneBox)
         path = openFile("big5.txt", bytes);
         gui.chooseMenuItem(QStringLiteral("以其他编码重新打开/Big5"));
         gui.pressKey(Qt::Key_F3);
-        failureText = QStringLiteral("文本中有 Big5 编码无法保存的字符。请先用“转换编码”改为 GBK 或 UTF-8，再保存。");
+        failureText = QStringLiteral("文本第 1 行第 3 个字符“们”无法用 Big5 编码保存。请先用“转换编码”改为 GBK 或 UTF-8，再保存。");
     }
     const QByteArray text = gui.editorText().toByteArray() + "们";
     typeAtEnd(QStringLiteral("们"));
