@@ -21,6 +21,7 @@ constexpr int kSymbolOutOfPlace = 60;
 constexpr int kMarkAfterLetter = 20;
 constexpr int kMarkAlone = 100;
 constexpr int kJoinerAlone = 60;
+constexpr int kJoinerInWord = 5;
 
 bool isLetter(const Character* c)
 {
@@ -40,7 +41,15 @@ bool glued(const Character& c, const Character* neighbour)
 // The scripts whose letters come in runs: a word of Greek or Cyrillic is cheap, a lone letter is not.
 bool isAlphabet(Script script)
 {
-    return script == Script::Greek || script == Script::Cyrillic || script == Script::Other;
+    return script == Script::Greek || script == Script::Cyrillic || script == Script::Other
+           || CharacterPrice::isLiving(script);
+}
+
+// A living script's punctuation stands by a word of one: "Բարեւ։", "है।". The danda serves many of the
+// scripts of India, so any living script will do.
+bool isLivingLetter(const Character* c)
+{
+    return isLetter(c) && CharacterPrice::isLiving(c->script);
 }
 
 bool isForeignLetter(const Character* c)
@@ -105,7 +114,14 @@ long priceCharacter(const Character* c, const Character* previous, const Charact
         return previous && (previous->kind == Kind::Letter || previous->kind == Kind::Mark) ? kMarkAfterLetter
                                                                                              : kMarkAlone;
     case Kind::Joiner:
-        return previous && (previous->kind == Kind::Emoji || previous->kind == Kind::Joiner) ? 0 : kJoinerAlone;
+        if (previous && (previous->kind == Kind::Emoji || previous->kind == Kind::Joiner))
+            return 0;
+        return isLetter(previous) && CharacterPrice::isLiving(previous->script) && isLetter(next)
+                       && next->script == previous->script
+                   ? kJoinerInWord
+                   : kJoinerAlone;
+    case Kind::Punctuation:
+        return isLivingLetter(previous) || isLivingLetter(next) ? c->price : kSymbolOutOfPlace;
     case Kind::Emoji:
     case Kind::LineEnd:
     case Kind::Plain:
