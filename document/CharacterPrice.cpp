@@ -241,7 +241,9 @@ Character supplementary(char32_t c)
         return letter(c, Script::Han, 100);
     // Icon fonts put their symbols in the private-use planes: Nerd Fonts' Material Design icons start at
     // U+F0001. In the BMP, private use is far more often a stray reading.
-    return c >= 0xF0000 ? make(c, 50) : letter(c, Script::Other, 100);
+    // The other scripts past the BMP are historic or seldom used, such as Shavian, but a run of one is still
+    // likelier than the two rare GBK codes its four bytes read as.
+    return c >= 0xF0000 ? make(c, 50) : letter(c, Script::Other, 40);
 }
 
 struct ScriptRange {

@@ -135,8 +135,9 @@ void readBig5(const uchar* p, const uchar* stop, const uchar* end, TextPricer& p
 
 // UTF-16 without a byte order mark, found as Windows Notepad finds it: text that is mostly ASCII or Latin-1
 // has a NUL in nearly every high byte, and no 8-bit encoding puts NULs in text. Both are needed, and the
-// UTF-16 reading must then be clean, so a GBK file with a few NULs in it stays GBK.
-constexpr int kNulsInNearlyAllPercent = 90;
+// UTF-16 reading must then be clean, so a GBK file with a few NULs in it stays GBK. "Nearly every" leaves
+// room for a hanzi in every few characters, as in "Hi中\n".
+constexpr int kNulsInNearlyAllPercent = 70;
 constexpr int kNulsElsewherePercent = 10;
 
 // Whether the sample reads as UTF-16 in the byte order whose high bytes sit at the odd places (little

@@ -73,10 +73,20 @@ std::optional<QByteArray> written(const ClassRow& row, const QByteArray& text)
     return std::nullopt;
 }
 
-// The detector answers only these three.
 const char* nameOf(TextEncoding encoding)
 {
-    return encoding == TextEncoding::GBK ? "GBK" : encoding == TextEncoding::UTF8 ? "UTF-8" : "Big5";
+    switch (encoding) {
+    case TextEncoding::GBK:
+        return "GBK";
+    case TextEncoding::UTF8:
+        return "UTF-8";
+    case TextEncoding::UTF8WithBom:
+        return "UTF-8 with its mark";
+    case TextEncoding::Big5:
+        return "Big5";
+    default:
+        return "UTF-16";
+    }
 }
 
 // What the detector made of one half of a class: how many samples it read, and the misread ones, each with
@@ -96,8 +106,9 @@ Figures read(const ClassRow& row, const QList<QByteArray>& texts)
         if (!bytes)
             continue;
         ++figures.total;
+        // A few catalogue lines start with a byte order mark, and are read by it.
         const TextEncoding got = GbkCodec::detect(*bytes);
-        if (got != row.expected) {
+        if (GbkCodec::unmarked(got) != row.expected) {
             const EncodingDetector::Prices prices = EncodingDetector::prices(*bytes);
             figures.misread += text + " -> " + nameOf(got) + " (GBK " + QByteArray::number(prices.gbk) + ", UTF-8 "
                                + (prices.utf8 ? QByteArray::number(*prices.utf8) : "-") + ", Big5 "
@@ -174,27 +185,44 @@ QList<QByteArray> localeSamples(const char* half, const QString& locale)
     return samples(half, qPrintable(QStringLiteral("locales/") + locale));
 }
 
-class LocaleCorpus : public ::testing::TestWithParam<QString> {};
+struct LocaleRow {
+    QString locale;
+};
+
+void PrintTo(const LocaleRow& row, std::ostream* out)
+{
+    *out << row.locale.toStdString();
+}
+
+QList<LocaleRow> localeRows()
+{
+    QList<LocaleRow> rows;
+    for (const QString& locale : localeFiles())
+        rows += LocaleRow{locale};
+    return rows;
+}
+
+class LocaleCorpus : public ::testing::TestWithParam<LocaleRow> {};
 
 TEST_P(LocaleCorpus, ReadsTheLocaleAsUtf8)
 {
     for (const char* half : {"tune", "report"}) {
-        const Figures figures = read(kLocaleRow, localeSamples(half, GetParam()));
+        const Figures figures = read(kLocaleRow, localeSamples(half, GetParam().locale));
         for (const QByteArray& line : figures.misread)
             std::printf("    %s\n", line.constData());
-        report(figures, half, GetParam(), kLocaleGoal);
+        report(figures, half, GetParam().locale, kLocaleGoal);
     }
 }
 
 // A locale as a test name: "sr@latin" runs as "sr_latin".
-std::string localeName(const testing::TestParamInfo<QString>& locale)
+std::string localeName(const testing::TestParamInfo<LocaleRow>& row)
 {
-    QString name = locale.param;
+    QString name = row.param.locale;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
     return name.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, LocaleCorpus, ::testing::ValuesIn(localeFiles()), localeName);
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleCorpus, ::testing::ValuesIn(localeRows()), localeName);
 
 TEST(LocaleCorpusTogether, ReadsAllLocalesAsUtf8)
 {
