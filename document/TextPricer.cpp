@@ -13,6 +13,10 @@ constexpr int kEuroByte = 60;
 constexpr int kFourByteCode = 100;
 // What a setting adds or asks.
 constexpr int kGlued = 90;
+// An ASCII letter in a word of another alphabet is most often a look-alike typed in place of one of its
+// letters ("Булgариа"); two readings of the same bytes seldom differ there, as they do where GBK read as
+// UTF-8 puts Cyrillic beside Greek.
+constexpr int kGluedToAscii = 30;
 constexpr int kRunStart = 4;
 constexpr int kLoneLetter = 20;
 constexpr int kOnlyLetter = 45;
@@ -128,8 +132,11 @@ long priceCharacter(const Character* c, const Character* previous, const Charact
         if (c->codePoint < 0x80)
             return 0;
         long price = c->price;
-        if (glued(*c, previous) || glued(*c, next))
-            price += kGlued;
+        if (glued(*c, previous) || glued(*c, next)) {
+            const bool toAscii = (glued(*c, previous) && previous->codePoint < 0x80) || (glued(*c, next) && next->codePoint < 0x80);
+            const bool toOther = (glued(*c, previous) && previous->codePoint >= 0x80) || (glued(*c, next) && next->codePoint >= 0x80);
+            price += toOther ? kGlued : toAscii ? kGluedToAscii : 0;
+        }
         const bool sameScriptBefore = isLetter(previous) && previous->script == c->script;
         const bool sameScriptAfter = isLetter(next) && next->script == c->script;
         if (CharacterPrice::isLiving(c->script) && line.letters <= 2)
