@@ -14,6 +14,9 @@ apt-get. The corpus is committed, so the tests need none of them.
       own licence (GPL, LGPL, MIT, BSD; the README lists them): interface texts in zh_CN, zh_TW, ru, el,
       fr, de, it and ja, translators' names, and copyright lines.
 
+The per-locale classes, locales/<locale>.txt, take every locale of the catalogues of LOCALE_PACKAGES but
+Chinese, where it has at least LOCALE_MINIMUM short non-ASCII lines, cut to LOCALE_CAP lines.
+
 Each class is a UTF-8 text file with one sample per line; a paragraph is one line too. Samples are shuffled
 with a fixed seed and dealt alternately into tune/ (for tuning the prices) and report/ (for the figures).
 The test encodes the samples to GBK and Big5 itself.
