@@ -263,6 +263,9 @@ enum TableKind : std::uint8_t { NoKind, TableLetter, TableUpper, TableMark, Tabl
 // supplement, and the supplementary planes' scripts.
 bool mayBeLiving(char32_t c)
 {
+    // Hanzi and kana come first: they are most of what a Chinese file's readings hold.
+    if (c < 0x530 || in(c, 0x2E00, 0x9FFF))
+        return false;
     return in(c, 0x530, 0x1C7F) || in(c, 0x1C90, 0x1CBF) || in(c, 0x2D00, 0x2DDF) || in(c, 0xA000, 0xA63F)
            || in(c, 0xA6A0, 0xA6FF) || in(c, 0xA800, 0xA95F) || in(c, 0xA980, 0xABFF) || in(c, 0x10000, 0x1EFFF);
 }
@@ -278,6 +281,12 @@ const ScriptRange& livingRange(char32_t c)
 
 Character classify(char32_t c, HanFrequency frequency)
 {
+    if (c < 0x80) {
+        if (c == '\n')
+            return make(c, 0, Script::None, Kind::LineEnd);
+        const bool isLetter = ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+        return isLetter ? letter(c, Script::Latin, 0) : make(c, 0);
+    }
     if (mayBeLiving(c)) {
         const ScriptRange& range = livingRange(c);
         if (range.kind != NoKind) {
@@ -288,12 +297,6 @@ Character classify(char32_t c, HanFrequency frequency)
             character.upper = range.kind == TableUpper;
             return character;
         }
-    }
-    if (c < 0x80) {
-        if (c == '\n')
-            return make(c, 0, Script::None, Kind::LineEnd);
-        const bool isLetter = ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-        return isLetter ? letter(c, Script::Latin, 0) : make(c, 0);
     }
     if (c <= 0x2FF)
         return latinOrSymbol(c);

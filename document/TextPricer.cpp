@@ -230,6 +230,9 @@ long TextPricer::total() const
             if (latin || (isLetter(c) && c->script == Script::Cyrillic)) {
                 const Word word = latin ? priceLatinWord(c, lineEnd, line, total) : cyrillicWord(c, lineEnd);
                 for (; c < word.end; ++c) {
+                    // An ASCII letter costs nothing, and a word is mostly ASCII letters.
+                    if (isLetter(c) && c->codePoint < 0x80)
+                        continue;
                     const Character priced = inWord(*c, word);
                     total += priceCharacter(&priced, c > lineBegin ? c - 1 : nullptr, c + 1 < lineEnd ? c + 1 : nullptr,
                                             line);
