@@ -263,7 +263,7 @@ enum TableKind : std::uint8_t { NoKind, TableLetter, TableUpper, TableMark, Tabl
 // supplement, and the supplementary planes' scripts.
 bool mayBeLiving(char32_t c)
 {
-    // Hanzi and kana come first: they are most of what a Chinese file's readings hold.
+    // Hanzi and kana, most of what a Chinese file's readings hold, are answered first.
     if (c < 0x530 || in(c, 0x2E00, 0x9FFF))
         return false;
     return in(c, 0x530, 0x1C7F) || in(c, 0x1C90, 0x1CBF) || in(c, 0x2D00, 0x2DDF) || in(c, 0xA000, 0xA63F)
@@ -274,8 +274,8 @@ bool mayBeLiving(char32_t c)
 // script, or one the table does not price, such as a script's own symbols.
 const ScriptRange& livingRange(char32_t c)
 {
-    const auto after = std::upper_bound(std::begin(kScriptRanges), std::end(kScriptRanges), c,
-                                        [](char32_t codePoint, const ScriptRange& range) { return codePoint < range.first; });
+    const auto startsAfter = [](char32_t codePoint, const ScriptRange& range) { return codePoint < range.first; };
+    const auto after = std::upper_bound(std::begin(kScriptRanges), std::end(kScriptRanges), c, startsAfter);
     return after[-1];
 }
 

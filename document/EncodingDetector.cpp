@@ -213,9 +213,10 @@ EncodingDetector::Prices EncodingDetector::prices(QByteArrayView fileBytes)
 
 TextEncoding EncodingDetector::detect(QByteArrayView fileBytes)
 {
-    if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(bytesOf(fileBytes), bytesOf(fileBytes) + fileBytes.size()))
+    const uchar* const fileEnd = bytesOf(fileBytes) + fileBytes.size();
+    if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(bytesOf(fileBytes), fileEnd))
         return *utf16;
-    if (Utf8::skipAscii(bytesOf(fileBytes), bytesOf(fileBytes) + fileBytes.size()) == bytesOf(fileBytes) + fileBytes.size())
+    if (Utf8::skipAscii(bytesOf(fileBytes), fileEnd) == fileEnd)
         return TextEncoding::GBK;
     const Prices p = prices(fileBytes);
     TextEncoding best = TextEncoding::GBK;

@@ -132,11 +132,12 @@ long priceCharacter(const Character* c, const Character* previous, const Charact
         if (c->codePoint < 0x80)
             return 0;
         long price = c->price;
-        if (glued(*c, previous) || glued(*c, next)) {
-            const bool toAscii = (glued(*c, previous) && previous->codePoint < 0x80) || (glued(*c, next) && next->codePoint < 0x80);
-            const bool toOther = (glued(*c, previous) && previous->codePoint >= 0x80) || (glued(*c, next) && next->codePoint >= 0x80);
-            price += toOther ? kGlued : toAscii ? kGluedToAscii : 0;
-        }
+        const bool gluedBefore = glued(*c, previous);
+        const bool gluedAfter = glued(*c, next);
+        if ((gluedBefore && previous->codePoint >= 0x80) || (gluedAfter && next->codePoint >= 0x80))
+            price += kGlued;
+        else if (gluedBefore || gluedAfter)
+            price += kGluedToAscii;
         const bool sameScriptBefore = isLetter(previous) && previous->script == c->script;
         const bool sameScriptAfter = isLetter(next) && next->script == c->script;
         if (CharacterPrice::isLiving(c->script) && line.letters <= 2)
@@ -156,7 +157,8 @@ long priceCharacter(const Character* c, const Character* previous, const Charact
     }
     case Kind::Symbol: {
         // Beside an ASCII letter a symbol is in a word of its own, whatever its other side: "Alg·èrie".
-        const bool besideAscii = (isLetter(previous) && previous->codePoint < 0x80) || (isLetter(next) && next->codePoint < 0x80);
+        const bool besideAscii = (isLetter(previous) && previous->codePoint < 0x80)
+                                 || (isLetter(next) && next->codePoint < 0x80);
         return (line.hasAsciiAlphanumerics || line.letters > 0)
                        && (besideAscii || (!isForeignLetter(previous) && !isForeignLetter(next)))
                    ? c->price
