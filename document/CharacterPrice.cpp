@@ -24,6 +24,11 @@ constexpr int kAlphabetLetter = 8;
 constexpr int kStrayByte = 250;
 constexpr int kPrivateUse = 200;
 
+// A letter of a living script in its own run costs as much as one of Greek or Cyrillic, and so do its marks
+// and digits; its punctuation is priced by its setting.
+constexpr int kLivingLetter = kAlphabetLetter;
+constexpr int kLivingPunctuation = 5;
+
 constexpr char32_t kFirstUnifiedHan = 0x4E00;
 constexpr char32_t kLastUnifiedHan = 0x9FFF;
 
@@ -137,7 +142,9 @@ Character alphabet(char32_t c)
 Character punctuationAndSymbols(char32_t c)
 {
     if (c <= 0x206F) {
-        if (c == 0x200D)
+        // The zero-width joiner and non-joiner: inside emoji, and inside the words of Persian and of the
+        // scripts of India.
+        if (c == 0x200C || c == 0x200D)
             return make(c, 0, Script::None, Kind::Joiner);
         // The narrow and other fixed-width spaces: French sets one before ":", "?" and "!".
         if (c <= 0x200A || c == 0x202F)
@@ -234,7 +241,42 @@ Character supplementary(char32_t c)
         return letter(c, Script::Han, 100);
     // Icon fonts put their symbols in the private-use planes: Nerd Fonts' Material Design icons start at
     // U+F0001. In the BMP, private use is far more often a stray reading.
-    return c >= 0xF0000 ? make(c, 50) : letter(c, Script::Other, 100);
+    // The other scripts past the BMP are historic or seldom used, such as Shavian, but a run of one is still
+    // likelier than the two rare GBK codes its four bytes read as.
+    return c >= 0xF0000 ? make(c, 50) : letter(c, Script::Other, 40);
+}
+
+struct ScriptRange {
+    char32_t first;
+    std::uint8_t script;
+    std::uint8_t kind;
+};
+
+#include "document/ScriptTable.inc"
+
+static_assert(unsigned(Script::Living) + std::size(kLivingScriptNames) <= 255, "a script for each value");
+
+enum TableKind : std::uint8_t { NoKind, TableLetter, TableUpper, TableMark, TablePunctuation, TableDigit };
+
+// The blocks that hold living scripts and nothing the hand-written prices know better: Armenian to
+// Mongolian and the scripts after it, Georgian's and Ethiopic's supplements and Tifinagh, Yi to Cherokee's
+// supplement, and the supplementary planes' scripts.
+bool mayBeLiving(char32_t c)
+{
+    // Hanzi and kana, most of what a Chinese file's readings hold, are answered first.
+    if (c < 0x530 || in(c, 0x2E00, 0x9FFF))
+        return false;
+    return in(c, 0x530, 0x1C7F) || in(c, 0x1C90, 0x1CBF) || in(c, 0x2D00, 0x2DDF) || in(c, 0xA000, 0xA63F)
+           || in(c, 0xA6A0, 0xA6FF) || in(c, 0xA800, 0xA95F) || in(c, 0xA980, 0xABFF) || in(c, 0x10000, 0x1EFFF);
+}
+
+// The character's living script and its kind there, by the table; NoKind for a character of no living
+// script, or one the table does not price, such as a script's own symbols.
+const ScriptRange& livingRange(char32_t c)
+{
+    const auto startsAfter = [](char32_t codePoint, const ScriptRange& range) { return codePoint < range.first; };
+    const auto after = std::upper_bound(std::begin(kScriptRanges), std::end(kScriptRanges), c, startsAfter);
+    return after[-1];
 }
 
 Character classify(char32_t c, HanFrequency frequency)
@@ -244,6 +286,17 @@ Character classify(char32_t c, HanFrequency frequency)
             return make(c, 0, Script::None, Kind::LineEnd);
         const bool isLetter = ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
         return isLetter ? letter(c, Script::Latin, 0) : make(c, 0);
+    }
+    if (mayBeLiving(c)) {
+        const ScriptRange& range = livingRange(c);
+        if (range.kind != NoKind) {
+            const Script script = Script(unsigned(Script::Living) + range.script - 1);
+            if (range.kind == TablePunctuation)
+                return make(c, kLivingPunctuation, script, Kind::Punctuation);
+            Character character = letter(c, script, kLivingLetter);
+            character.upper = range.kind == TableUpper;
+            return character;
+        }
     }
     if (c <= 0x2FF)
         return latinOrSymbol(c);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -132,6 +133,51 @@ void readBig5(const uchar* p, const uchar* stop, const uchar* end, TextPricer& p
     }
 }
 
+// UTF-16 without a byte order mark, found as Windows Notepad finds it: text that is mostly ASCII or Latin-1
+// has a NUL in nearly every high byte, and no 8-bit encoding puts NULs in text. Both are needed, and the
+// UTF-16 reading must then be clean, so a GBK file with a few NULs in it stays GBK. "Nearly every" leaves
+// room for a hanzi in every few characters, as in "Hi中\n".
+constexpr int kNulsInNearlyAllPercent = 70;
+constexpr int kNulsElsewherePercent = 10;
+
+// Whether the sample reads as UTF-16 in the byte order whose high bytes sit at the odd places (little
+// endian) or the even ones: whole code units, surrogates in pairs, no NUL characters.
+bool isCleanUtf16(const uchar* p, const uchar* end, bool littleEndian)
+{
+    bool awaitingLowSurrogate = false;
+    for (; p + 1 < end; p += 2) {
+        const char16_t unit = littleEndian ? char16_t(p[0] | p[1] << 8) : char16_t(p[0] << 8 | p[1]);
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (unit == 0 || low != awaitingLowSurrogate)
+            return false;
+        awaitingLowSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
+    }
+    return true;
+}
+
+std::optional<TextEncoding> unmarkedUtf16(const uchar* begin, const uchar* end)
+{
+    const qsizetype size = end - begin;
+    if (size < 2 || size % 2 != 0)
+        return std::nullopt;
+    const uchar* const stop = begin + std::min(size, kSampleSize);
+    qsizetype nuls[2] = {0, 0};
+    for (const uchar* p = begin; p < stop; p += 2) {
+        nuls[0] += p[0] == 0 ? 1 : 0;
+        nuls[1] += p[1] == 0 ? 1 : 0;
+    }
+    const qsizetype units = (stop - begin) / 2;
+    const auto nearlyAll = [units](qsizetype count) { return 100 * count >= kNulsInNearlyAllPercent * units; };
+    const auto few = [units](qsizetype count) { return 100 * count <= kNulsElsewherePercent * units; };
+    for (const bool littleEndian : {true, false}) {
+        const qsizetype highNuls = nuls[littleEndian ? 1 : 0];
+        const qsizetype lowNuls = nuls[littleEndian ? 0 : 1];
+        if (nearlyAll(highNuls) && few(lowNuls) && isCleanUtf16(begin, stop, littleEndian))
+            return littleEndian ? TextEncoding::UTF16LE : TextEncoding::UTF16BE;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 EncodingDetector::Prices EncodingDetector::prices(QByteArrayView fileBytes)
@@ -167,7 +213,10 @@ EncodingDetector::Prices EncodingDetector::prices(QByteArrayView fileBytes)
 
 TextEncoding EncodingDetector::detect(QByteArrayView fileBytes)
 {
-    if (Utf8::skipAscii(bytesOf(fileBytes), bytesOf(fileBytes) + fileBytes.size()) == bytesOf(fileBytes) + fileBytes.size())
+    const uchar* const fileEnd = bytesOf(fileBytes) + fileBytes.size();
+    if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(bytesOf(fileBytes), fileEnd))
+        return *utf16;
+    if (Utf8::skipAscii(bytesOf(fileBytes), fileEnd) == fileEnd)
         return TextEncoding::GBK;
     const Prices p = prices(fileBytes);
     TextEncoding best = TextEncoding::GBK;

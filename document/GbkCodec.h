@@ -14,8 +14,8 @@
 class GbkCodec {
 public:
     // A file that starts with EF BB BF is UTF8WithBom, FF FE UTF16LEWithBom and FE FF UTF16BEWithBom. Any
-    // other file is read as GBK, UTF-8 and Big5, and EncodingDetector picks the likeliest reading; an empty
-    // or pure-ASCII file is GBK.
+    // other file goes to EncodingDetector: UTF16LE or UTF16BE where NULs fill nearly every other byte, else
+    // the likeliest of its GBK, UTF-8 and Big5 readings; an empty or pure-ASCII file is GBK.
     static TextEncoding detect(QByteArrayView fileBytes);
 
     // The GBK character that starts at p, with end - p bytes left: its length, storing its code point, or

@@ -1,5 +1,7 @@
 #include "document/TextPricer.h"
 
+#include <algorithm>
+
 namespace {
 
 using Script = CharacterPrice::Script;
@@ -11,6 +13,10 @@ constexpr int kEuroByte = 60;
 constexpr int kFourByteCode = 100;
 // What a setting adds or asks.
 constexpr int kGlued = 90;
+// An ASCII letter in a word of another alphabet is most often a look-alike typed in place of one of its
+// letters ("Булgариа"); two readings of the same bytes seldom differ there, as they do where GBK read as
+// UTF-8 puts Cyrillic beside Greek.
+constexpr int kGluedToAscii = 30;
 constexpr int kRunStart = 4;
 constexpr int kLoneLetter = 20;
 constexpr int kOnlyLetter = 45;
@@ -21,6 +27,13 @@ constexpr int kSymbolOutOfPlace = 60;
 constexpr int kMarkAfterLetter = 20;
 constexpr int kMarkAlone = 100;
 constexpr int kJoinerAlone = 60;
+constexpr int kJoinerInWord = 5;
+constexpr int kLatinInAsciiWord = 4;
+constexpr int kCyrillicInWord = 8;
+// A line with one or two letters of a living script is seldom text in it: one hanzi read as UTF-8 is a lone
+// Arabic letter, a doubled one ("冥冥") a word of two.
+constexpr int kFewLivingLetters = 25;
+constexpr int kLivingCapitals = 10;
 
 bool isLetter(const Character* c)
 {
@@ -40,7 +53,15 @@ bool glued(const Character& c, const Character* neighbour)
 // The scripts whose letters come in runs: a word of Greek or Cyrillic is cheap, a lone letter is not.
 bool isAlphabet(Script script)
 {
-    return script == Script::Greek || script == Script::Cyrillic || script == Script::Other;
+    return script == Script::Greek || script == Script::Cyrillic || script == Script::Other
+           || CharacterPrice::isLiving(script);
+}
+
+// A living script's punctuation stands by a word of one: "Բարեւ։", "है।". The danda serves many of the
+// scripts of India, so any living script will do.
+bool isLivingLetter(const Character* c)
+{
+    return isLetter(c) && CharacterPrice::isLiving(c->script);
 }
 
 bool isForeignLetter(const Character* c)
@@ -54,9 +75,14 @@ struct Line {
     int letters = 0;
 };
 
+struct Word {
+    const Character* end;
+    bool hasCoreLetters;
+};
+
 // The price of the letters of the Latin word that starts at first, and where it ends. A word with ASCII
 // letters is the usual home of accented letters; a lone one is a word itself, as "è" and "à" are.
-const Character* priceLatinWord(const Character* first, const Character* end, const Line& line, long& total)
+Word priceLatinWord(const Character* first, const Character* end, const Line& line, long& total)
 {
     const Character* last = first;
     bool ascii = false;
@@ -74,7 +100,29 @@ const Character* priceLatinWord(const Character* first, const Character* end, co
                                                    : kLatinWordWithoutAscii;
         }
     }
-    return last;
+    return {last, ascii};
+}
+
+// The Cyrillic word that starts at first: where it ends, and whether it has letters of the Russian alphabet.
+Word cyrillicWord(const Character* first, const Character* end)
+{
+    bool core = false;
+    for (; first < end && isLetter(first) && first->script == Script::Cyrillic; ++first)
+        core = core || (first->codePoint >= 0x410 && first->codePoint <= 0x44F);
+    return {first, core};
+}
+
+// A letter that Latin or Cyrillic added for another language, such as ə, ɛ, ʻ, ә or ԥ, is common in a word
+// with the script's core letters, ASCII or those of Russian: "Rəsm", "oʻngga", "Җөмһүриәте". Old Cyrillic
+// is left dear.
+Character inWord(const Character& c, const Word& word)
+{
+    Character priced = c;
+    if (word.hasCoreLetters && c.script == Script::Latin)
+        priced.price = std::int16_t(std::min<int>(c.price, kLatinInAsciiWord));
+    if (word.hasCoreLetters && c.script == Script::Cyrillic && c.codePoint >= 0x48A)
+        priced.price = std::int16_t(std::min<int>(c.price, kCyrillicInWord));
+    return priced;
 }
 
 long priceCharacter(const Character* c, const Character* previous, const Character* next, const Line& line)
@@ -84,10 +132,16 @@ long priceCharacter(const Character* c, const Character* previous, const Charact
         if (c->codePoint < 0x80)
             return 0;
         long price = c->price;
-        if (glued(*c, previous) || glued(*c, next))
+        const bool gluedBefore = glued(*c, previous);
+        const bool gluedAfter = glued(*c, next);
+        if ((gluedBefore && previous->codePoint >= 0x80) || (gluedAfter && next->codePoint >= 0x80))
             price += kGlued;
+        else if (gluedBefore || gluedAfter)
+            price += kGluedToAscii;
         const bool sameScriptBefore = isLetter(previous) && previous->script == c->script;
         const bool sameScriptAfter = isLetter(next) && next->script == c->script;
+        if (CharacterPrice::isLiving(c->script) && line.letters <= 2)
+            price += kFewLivingLetters;
         if (isAlphabet(c->script) && !sameScriptBefore) {
             price += kRunStart;
             if (!sameScriptAfter)
@@ -95,17 +149,33 @@ long priceCharacter(const Character* c, const Character* previous, const Charact
         }
         if (c->upper && sameScriptBefore && !previous->upper)
             price += kCaseInsideWord;
+        // Armenian and the other cased living scripts write a capital at the start of a word; a run of
+        // capitals is rare in them, though common in Latin and Cyrillic ("URL", "ОК").
+        if (c->upper && sameScriptBefore && previous->upper && CharacterPrice::isLiving(c->script))
+            price += kLivingCapitals;
         return price;
     }
-    case Kind::Symbol:
-        return (line.hasAsciiAlphanumerics || line.letters > 0) && !isForeignLetter(previous) && !isForeignLetter(next)
+    case Kind::Symbol: {
+        // Beside an ASCII letter a symbol is in a word of its own, whatever its other side: "Alg·èrie".
+        const bool besideAscii = (isLetter(previous) && previous->codePoint < 0x80)
+                                 || (isLetter(next) && next->codePoint < 0x80);
+        return (line.hasAsciiAlphanumerics || line.letters > 0)
+                       && (besideAscii || (!isForeignLetter(previous) && !isForeignLetter(next)))
                    ? c->price
                    : kSymbolOutOfPlace;
+    }
     case Kind::Mark:
         return previous && (previous->kind == Kind::Letter || previous->kind == Kind::Mark) ? kMarkAfterLetter
                                                                                              : kMarkAlone;
     case Kind::Joiner:
-        return previous && (previous->kind == Kind::Emoji || previous->kind == Kind::Joiner) ? 0 : kJoinerAlone;
+        if (previous && (previous->kind == Kind::Emoji || previous->kind == Kind::Joiner))
+            return 0;
+        return isLetter(previous) && CharacterPrice::isLiving(previous->script) && isLetter(next)
+                       && next->script == previous->script
+                   ? kJoinerInWord
+                   : kJoinerAlone;
+    case Kind::Punctuation:
+        return isLivingLetter(previous) || isLivingLetter(next) ? c->price : kSymbolOutOfPlace;
     case Kind::Emoji:
     case Kind::LineEnd:
     case Kind::Plain:
@@ -158,10 +228,17 @@ long TextPricer::total() const
             line.letters += isLetter(lineEnd) ? 1 : 0;
         }
         for (const Character* c = lineBegin; c < lineEnd;) {
-            if (isLetter(c) && c->script == Script::Latin) {
-                const Character* wordEnd = priceLatinWord(c, lineEnd, line, total);
-                for (; c < wordEnd; ++c)
-                    total += priceCharacter(c, c > lineBegin ? c - 1 : nullptr, c + 1 < lineEnd ? c + 1 : nullptr, line);
+            const bool latin = isLetter(c) && c->script == Script::Latin;
+            if (latin || (isLetter(c) && c->script == Script::Cyrillic)) {
+                const Word word = latin ? priceLatinWord(c, lineEnd, line, total) : cyrillicWord(c, lineEnd);
+                for (; c < word.end; ++c) {
+                    // An ASCII letter costs nothing, and a word is mostly ASCII letters.
+                    if (isLetter(c) && c->codePoint < 0x80)
+                        continue;
+                    const Character priced = inWord(*c, word);
+                    total += priceCharacter(&priced, c > lineBegin ? c - 1 : nullptr, c + 1 < lineEnd ? c + 1 : nullptr,
+                                            line);
+                }
                 continue;
             }
             total += priceCharacter(c, c > lineBegin ? c - 1 : nullptr, c + 1 < lineEnd ? c + 1 : nullptr, line);

@@ -5,10 +5,11 @@
 #include <vector>
 
 // Prices one reading of a text, character by character, by how likely each character is in its script and
-// setting. CharacterPrice gives each character's price by its block; the setting then makes it cheaper or
-// dearer. Letters are cheap in a run of their own script and dear when glued to a letter of another; an
-// accented letter is cheap inside a word with ASCII letters; a symbol such as © is cheap on a line with
-// words or numbers. No word list is involved.
+// setting. CharacterPrice gives each character's price by its block, or for a living script by what the
+// Unicode Character Database says it is; the setting then makes it cheaper or dearer. Letters are cheap in a
+// run of their own script and dear when glued to a letter of another; an accented letter is cheap inside a
+// word with ASCII letters; a symbol such as © is cheap on a line with words or numbers. No word list is
+// involved.
 class TextPricer {
 public:
     // The next character of the reading. frequency counts for hanzi only; surcharge is what the reading

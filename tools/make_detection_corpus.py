@@ -14,6 +14,9 @@ apt-get. The corpus is committed, so the tests need none of them.
       own licence (GPL, LGPL, MIT, BSD; the README lists them): interface texts in zh_CN, zh_TW, ru, el,
       fr, de, it and ja, translators' names, and copyright lines.
 
+The per-locale classes, locales/<locale>.txt, take every locale of the catalogues of LOCALE_PACKAGES but
+Chinese, where it has at least LOCALE_MINIMUM short non-ASCII lines, cut to LOCALE_CAP lines.
+
 Each class is a UTF-8 text file with one sample per line; a paragraph is one line too. Samples are shuffled
 with a fixed seed and dealt alternately into tune/ (for tuning the prices) and report/ (for the figures).
 The test encodes the samples to GBK and Big5 itself.
@@ -41,6 +44,13 @@ CATALOGUE_PACKAGES = [
     "shared-mime-info", "systemd", "wget", "xz-utils", "login", "libpam-runtime", "adduser", "binutils-common",
     "util-linux-locales", "e2fsprogs", "xkb-data", "appstream", "packagekit",
 ]
+# Packages with catalogues in many locales, read for the per-locale classes only, so the classes above stay as
+# they were made.
+LOCALE_PACKAGES = CATALOGUE_PACKAGES + [
+    "util-linux-locales", "libgtk-3-common", "libgtk-4-common", "gnome-desktop3-data", "libxfce4ui-common",
+    "libxfce4util-common", "debconf-i18n", "tasksel-data", "libgnomekbd-common", "gnome-menus", "libpeas-common",
+    "libsecret-common", "evince-common", "gedit-common",
+]
 LANGUAGES = ["ru", "el", "fr", "de", "it", "ja"]
 SEED = 20240517
 
@@ -55,7 +65,7 @@ big5 = Iconv("CP950", "UTF-8")
 
 
 def install():
-    missing = [p for p in TEXT_PACKAGES + CATALOGUE_PACKAGES
+    missing = [p for p in TEXT_PACKAGES + LOCALE_PACKAGES
                if subprocess.run(["dpkg", "-s", p], capture_output=True).returncode != 0]
     if missing:
         subprocess.run(["apt-get", "install", "-y", "--no-install-recommends"] + missing, check=True)
@@ -76,11 +86,12 @@ def catalogues(language):
 
 
 def read_catalogue(path):
-    """A catalogue's messages; a few old catalogues are not UTF-8 and are left out."""
+    """A catalogue's messages; a few old catalogues are not UTF-8, or have a header gettext cannot read, and
+    are left out."""
     try:
         with open(path, "rb") as f:
             return gettext.GNUTranslations(f)._catalog
-    except UnicodeDecodeError:
+    except (UnicodeDecodeError, LookupError, ValueError):
         return {}
 
 
@@ -106,6 +117,37 @@ def clean_lines(message):
         line = line.strip()
         if line and not CONTROL.search(line):
             yield line
+
+
+# A locale's class needs this many lines to say anything, and is cut to at most LOCALE_CAP of them before the
+# split, so the corpus stays small.
+LOCALE_MINIMUM = 30
+LOCALE_CAP = 400
+
+
+def locale_lines(used):
+    """Every locale's short non-ASCII lines, from every catalogue that LOCALE_PACKAGES ship, Chinese aside:
+    {locale: sorted lines}."""
+    lines = {}
+    owners = {}
+    for package in LOCALE_PACKAGES:
+        for path in package_files(package):
+            match = re.match(r"^/usr/share/locale/([^/]+)/LC_MESSAGES/[^/]+\.mo$", path)
+            if not match or match.group(1).startswith("zh"):
+                continue
+            for key, message in read_catalogue(path).items():
+                if not key or not isinstance(message, str):
+                    continue
+                for line in clean_lines(message):
+                    if not line.isascii() and len(line.encode()) <= 80 and "\ufffd" not in line:
+                        lines.setdefault(match.group(1), set()).add(line)
+                        owners.setdefault(match.group(1), set()).add(package)
+    result = {}
+    for locale in sorted(lines):
+        if len(lines[locale]) >= LOCALE_MINIMUM:
+            result[locale] = sorted(lines[locale])
+            used.update(owners[locale])
+    return result
 
 
 def short_chinese(used):
@@ -229,7 +271,7 @@ def version(package):
 def write(name, samples):
     random.shuffle(samples)
     for half, part in (("tune", samples[0::2]), ("report", samples[1::2])):
-        os.makedirs(os.path.join(OUT, half), exist_ok=True)
+        os.makedirs(os.path.dirname(os.path.join(OUT, half, name)), exist_ok=True)
         with open(os.path.join(OUT, half, name + ".txt"), "w", encoding="utf-8") as f:
             f.writelines(sample + "\n" for sample in part)
 
@@ -247,6 +289,8 @@ def main():
     write("emoji", emoji())
     write("names-and-signs", names_and_signs(used))
     write("paragraphs", paragraphs(used))
+    for locale, lines in locale_lines(used).items():
+        write("locales/" + locale, random.sample(lines, min(len(lines), LOCALE_CAP)))
     with open(os.path.join(OUT, "SOURCES.txt"), "w", encoding="utf-8") as f:
         f.write("# Debian 12 packages the corpus was read from: package, version, licences (from its copyright file)\n")
         for package in sorted(used):

@@ -1,13 +1,16 @@
 // The detector on real text from Debian packages (tools/make_detection_corpus.py made the corpus; its
-// README says from which packages). Each class prints its figure; a class below its goal names its
-// misread samples.
+// README says from which packages). Each class and each locale prints its figure; one below its goal names
+// its misread samples as failures, and a locale prints them in any case.
 #include "document/Big5Codec.h"
 #include "document/EncodingDetector.h"
 #include "document/GbkCodec.h"
 #include "RowName.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
+#include <QRegularExpression>
+#include <QStringList>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
@@ -70,43 +73,71 @@ std::optional<QByteArray> written(const ClassRow& row, const QByteArray& text)
     return std::nullopt;
 }
 
-// The detector answers only these three.
 const char* nameOf(TextEncoding encoding)
 {
-    return encoding == TextEncoding::GBK ? "GBK" : encoding == TextEncoding::UTF8 ? "UTF-8" : "Big5";
+    switch (encoding) {
+    case TextEncoding::GBK:
+        return "GBK";
+    case TextEncoding::UTF8:
+        return "UTF-8";
+    case TextEncoding::UTF8WithBom:
+        return "UTF-8 with its mark";
+    case TextEncoding::Big5:
+        return "Big5";
+    default:
+        return "UTF-16";
+    }
 }
 
-class DetectionCorpus : public ::testing::TestWithParam<ClassRow> {};
+// What the detector made of one half of a class: how many samples it read, and the misread ones, each with
+// what it read them as and the prices that decided it.
+struct Figures {
+    int total = 0;
+    QList<QByteArray> misread;
+    int right() const { return total - int(misread.size()); }
+    double share() const { return 100.0 * right() / total; }
+};
+
+Figures read(const ClassRow& row, const QList<QByteArray>& texts)
+{
+    Figures figures;
+    for (const QByteArray& text : texts) {
+        const std::optional<QByteArray> bytes = written(row, text);
+        if (!bytes)
+            continue;
+        ++figures.total;
+        // A few catalogue lines start with a byte order mark, and are read by it.
+        const TextEncoding got = GbkCodec::detect(*bytes);
+        if (GbkCodec::unmarked(got) != row.expected) {
+            const EncodingDetector::Prices prices = EncodingDetector::prices(*bytes);
+            figures.misread += text + " -> " + nameOf(got) + " (GBK " + QByteArray::number(prices.gbk) + ", UTF-8 "
+                               + (prices.utf8 ? QByteArray::number(*prices.utf8) : "-") + ", Big5 "
+                               + (prices.big5 ? QByteArray::number(*prices.big5) : "-") + ")";
+        }
+    }
+    return figures;
+}
+
+// Prints the figure; below the goal, each misread sample is a failure of its own.
+void report(const Figures& figures, const char* half, const QString& name, double goal)
+{
+    ASSERT_GT(figures.total, 0) << half << " " << name.toStdString();
+    std::printf("%-8s %-34s %5d/%-5d %6.2f%%  (goal %.1f%%)\n", half, qPrintable(name), figures.right(),
+                figures.total, figures.share(), goal);
+    if (figures.share() < goal) {
+        for (const QByteArray& line : figures.misread)
+            ADD_FAILURE() << name.toStdString() << ": " << line.constData();
+    }
+}
 
 void measure(const ClassRow& row, const char* half)
 {
     const QList<QByteArray> texts = samples(half, row.file);
     ASSERT_FALSE(texts.isEmpty()) << "no corpus file " << half << "/" << row.file;
-    int total = 0;
-    QList<QByteArray> misread;
-    for (const QByteArray& text : texts) {
-        const std::optional<QByteArray> bytes = written(row, text);
-        if (!bytes)
-            continue;
-        ++total;
-        const TextEncoding got = GbkCodec::detect(*bytes);
-        if (got != row.expected) {
-            const EncodingDetector::Prices prices = EncodingDetector::prices(*bytes);
-            misread += text + " -> " + nameOf(got) + " (GBK " + QByteArray::number(prices.gbk) + ", UTF-8 "
-                       + (prices.utf8 ? QByteArray::number(*prices.utf8) : "-") + ", Big5 "
-                       + (prices.big5 ? QByteArray::number(*prices.big5) : "-") + ")";
-        }
-    }
-    ASSERT_GT(total, 0);
-    const int right = total - int(misread.size());
-    const double share = 100.0 * right / total;
-    std::printf("%-8s %-34s %5d/%-5d %6.2f%%  (goal %.1f%%)\n", half, row.name, right, total,
-                share, row.goal);
-    if (share < row.goal) {
-        for (const QByteArray& line : misread)
-            ADD_FAILURE() << line.constData();
-    }
+    report(read(row, texts), half, QString::fromLatin1(row.name), row.goal);
 }
+
+class DetectionCorpus : public ::testing::TestWithParam<ClassRow> {};
 
 // Prices were tuned on the tuning half; the reporting half is the figure that counts. Both must meet it.
 TEST_P(DetectionCorpus, ReadsEachClassRight)
@@ -132,5 +163,80 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassRow{"paragraphs-utf8", "paragraphs", Form::UTF8, TextEncoding::UTF8, 100},
                       ClassRow{"paragraphs-big5", "paragraphs", Form::Big5, TextEncoding::Big5, 100, true}),
     rowName<ClassRow>);
+
+// Short lines of the interface texts of every locale that Debian's packages translate, Chinese aside, one
+// file per locale under locales/. All of them are UTF-8 and must read as UTF-8, in whatever script.
+constexpr double kLocaleGoal = 99.5;
+constexpr double kAllLocalesGoal = 99.9;
+
+QStringList localeFiles()
+{
+    const QDir folder(QStringLiteral(VANTELLO_SOURCE_DIR "/tests/document/detection_corpus/report/locales"));
+    QStringList names = folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    for (QString& name : names)
+        name.chop(4);
+    return names;
+}
+
+const ClassRow kLocaleRow{"", "", Form::UTF8, TextEncoding::UTF8, kLocaleGoal};
+
+QList<QByteArray> localeSamples(const char* half, const QString& locale)
+{
+    return samples(half, qPrintable(QStringLiteral("locales/") + locale));
+}
+
+struct LocaleRow {
+    QString locale;
+};
+
+void PrintTo(const LocaleRow& row, std::ostream* out)
+{
+    *out << row.locale.toStdString();
+}
+
+QList<LocaleRow> localeRows()
+{
+    QList<LocaleRow> rows;
+    for (const QString& locale : localeFiles())
+        rows += LocaleRow{locale};
+    return rows;
+}
+
+class LocaleCorpus : public ::testing::TestWithParam<LocaleRow> {};
+
+TEST_P(LocaleCorpus, ReadsTheLocaleAsUtf8)
+{
+    for (const char* half : {"tune", "report"}) {
+        const Figures figures = read(kLocaleRow, localeSamples(half, GetParam().locale));
+        for (const QByteArray& line : figures.misread)
+            std::printf("    %s\n", line.constData());
+        report(figures, half, GetParam().locale, kLocaleGoal);
+    }
+}
+
+// A locale as a test name: "sr@latin" runs as "sr_latin".
+std::string localeName(const testing::TestParamInfo<LocaleRow>& row)
+{
+    QString name = row.param.locale;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleCorpus, ::testing::ValuesIn(localeRows()), localeName);
+
+TEST(LocaleCorpusTogether, ReadsAllLocalesAsUtf8)
+{
+    const QStringList locales = localeFiles();
+    ASSERT_FALSE(locales.isEmpty());
+    for (const char* half : {"tune", "report"}) {
+        Figures together;
+        for (const QString& locale : locales) {
+            const Figures figures = read(kLocaleRow, localeSamples(half, locale));
+            together.total += figures.total;
+            together.misread += figures.misread;
+        }
+        report(together, half, QStringLiteral("all %1 locales").arg(locales.size()), kAllLocalesGoal);
+    }
+}
 
 } // namespace

@@ -34,6 +34,16 @@ QByteArray big5(const QByteArray& utf8)
     return Big5Codec::encode(utf8).value_or(QByteArray());
 }
 
+QByteArray utf16le(const QByteArray& utf8)
+{
+    return GbkCodec::encode(utf8, TextEncoding::UTF16LE);
+}
+
+QByteArray utf16be(const QByteArray& utf8)
+{
+    return GbkCodec::encode(utf8, TextEncoding::UTF16BE);
+}
+
 constexpr qsizetype kSample = qsizetype(64) << 10;
 
 struct DetectRow {
@@ -70,7 +80,35 @@ INSTANTIATE_TEST_SUITE_P(
         // The sample is well-formed UTF-8, the file is not: the reading must hold for every byte.
         DetectRow{"utf8-sample-then-stray-byte", kParagraph.repeated(200) + hex("ff"), TextEncoding::GBK},
         DetectRow{"utf8-cut-at-the-sample-end", "a" + QByteArray("é").repeated(kSample), TextEncoding::UTF8},
-        DetectRow{"gbk-cut-at-the-sample-end", "a" + gbk(kParagraph).repeated(300), TextEncoding::GBK}),
+        DetectRow{"gbk-cut-at-the-sample-end", "a" + gbk(kParagraph).repeated(300), TextEncoding::GBK},
+        // Living scripts in UTF-8, each a run of its own letters, marks and punctuation; as GBK, Hebrew was
+        // "砖诇讜诐 注讜诇诐".
+        DetectRow{"hebrew-utf8", "שלום עולם", TextEncoding::UTF8},
+        DetectRow{"armenian-utf8", "Բարեւ, աշխարհ։", TextEncoding::UTF8},
+        DetectRow{"arabic-utf8", "مرحبا بالعالم، كيف حالك؟", TextEncoding::UTF8},
+        DetectRow{"persian-with-zero-width-non-joiner-utf8", "می‌خواهم", TextEncoding::UTF8},
+        DetectRow{"thai-utf8", "สวัสดีชาวโลก", TextEncoding::UTF8},
+        DetectRow{"devanagari-with-marks-and-danda-utf8", "नमस्ते दुनिया।", TextEncoding::UTF8},
+        DetectRow{"tibetan-utf8", "བཀྲ་ཤིས་བདེ་ལེགས།", TextEncoding::UTF8},
+        // iconv -f UTF-8 -t CP936 <<< "冥冥" → DA A4 DA A4, which as UTF-8 is two Arabic letters "ڤڤ".
+        DetectRow{"gbk-doubled-hanzi-not-arabic", hex("daa4 daa4"), TextEncoding::GBK},
+        // iconv -f UTF-8 -t CP936 <<< "越跃越" → D4 BD D4 BE D4 BD, as UTF-8 the Armenian capitals "ԽԾԽ".
+        DetectRow{"gbk-not-armenian-capitals", hex("d4bd d4be d4bd"), TextEncoding::GBK},
+        // UTF-16 without a byte order mark: a NUL in nearly every other byte, and a clean UTF-16 reading.
+        // python3 -c 'print("Hi\r\n".encode("utf-16-le").hex())' → 4800 6900 0d00 0a00
+        DetectRow{"utf16le-ascii-without-bom", hex("4800 6900 0d00 0a00"), TextEncoding::UTF16LE},
+        DetectRow{"utf16be-ascii-without-bom", hex("0048 0069 000d 000a"), TextEncoding::UTF16BE},
+        // Two hanzi in each line of sixteen characters leave NULs in seven of eight high bytes.
+        DetectRow{"utf16le-with-hanzi-without-bom", utf16le(QByteArray("Hello, world 中文\r\n").repeated(4)),
+                  TextEncoding::UTF16LE},
+        DetectRow{"utf16be-with-hanzi-without-bom", utf16be(QByteArray("Hello, world 中文\r\n").repeated(4)),
+                  TextEncoding::UTF16BE},
+        DetectRow{"gbk-with-a-few-nuls", gbk("学习") + QByteArray(1, '\0') + "ab" + QByteArray(1, '\0') + gbk("笔记"),
+                  TextEncoding::GBK},
+        // NULs in every odd place, but "a" then a lone low surrogate is not clean UTF-16.
+        DetectRow{"nuls-in-odd-places-but-lone-surrogate", hex("6100 6200 00dc 6300 6400 6500 6600 6700 6800 6900"),
+                  TextEncoding::GBK},
+        DetectRow{"odd-length-is-not-utf16", hex("6100 6200 63"), TextEncoding::GBK}),
     rowName<DetectRow>);
 
 } // namespace

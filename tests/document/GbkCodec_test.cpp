@@ -101,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "a" + raw("00dc")},
         FileRow{"utf16be-high-surrogate-before-bmp", hex("feff d83d 4e2d"), TextEncoding::UTF16BEWithBom,
                 raw("d83d") + "中"},
+        // Without a byte order mark, read by its NULs and written back without one.
+        FileRow{"utf16le-without-bom", hex("4800 6900 2d4e 0a00"), TextEncoding::UTF16LE, "Hi中\n"},
+        FileRow{"utf16be-without-bom", hex("0048 0069 4e2d 000a"), TextEncoding::UTF16BE, "Hi中\n"},
         FileRow{"utf16le-raw-byte-character-stays-bytes", hex("fffe ffdb 41de"), TextEncoding::UTF16LEWithBom,
                 raw("ffdb41de")}),
     rowName<FileRow>);
