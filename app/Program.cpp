@@ -59,7 +59,7 @@ void Program::onMainWindowActivated()
 
 void Program::onMainWindowDeactivated()
 {
-    m_platform.gui.touchEditBox();
+    m_platform.gui.commitComposedTextIfInactive();
 }
 
 void Program::OnEditKeyDown(Qt::Key key)
@@ -79,7 +79,7 @@ bool Program::onEditWheelNotch(WheelTurn turn, Qt::KeyboardModifiers modifiers)
 
 void Program::onEditTextChanged()
 {
-    m_platform.gui.touchEditBox();
+    m_platform.gui.commitComposedTextIfInactive();
     m_fileCommands.onTextChanged();
     m_recovery.onTextChanged();
     m_findCommands.onTextChanged();

@@ -142,7 +142,7 @@ void FileCommands::onTextChanged()
     }
     if (!autosaveApplies())
         return;
-    m_gui.startSingleShotTimer(Form::时钟2, m_policy.delayAfterChange(m_system.currentDateTime()));
+    m_gui.startSingleShotTimer(Form::时钟2, m_delay.delayAfterChange(m_system.currentDateTime()));
 }
 
 void FileCommands::ResaveTimerTick()
@@ -165,7 +165,7 @@ void FileCommands::ResaveTimerTick()
     }
     // The text stays modified, so the close check still asks, and the next change tries again
     // after the usual wait. The user hears about it once, not at every retry, until a save succeeds.
-    m_policy.reset();
+    m_delay.reset();
     if (m_autosaveFailureShown)
         return;
     m_document.reportSaveFailure(error);
@@ -188,7 +188,7 @@ void FileCommands::saveFailureAnswered(FailedFile file)
 void FileCommands::settleAutosave()
 {
     m_gui.stopTimer(Form::时钟2);
-    m_policy.reset();
+    m_delay.reset();
     m_autosaveFailureShown = false;
     m_recovery.discardCopy();
     m_diskWatch.follow();

@@ -43,7 +43,7 @@ private:
     Recovery& m_recovery;
     DiskWatch& m_diskWatch;
     // About a second after typing pauses, and no later than ten seconds after the first unsaved change.
-    SaveDelay m_policy{1000, 10000};
+    SaveDelay m_delay{1000, 10000};
     bool m_autosaveArmed = false;
     bool m_autosaveFailureShown = false;
     // An autosave fell due while the box about a failed save was open, and runs once it is answered.

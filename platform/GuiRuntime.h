@@ -75,7 +75,9 @@ public:
     virtual void runEditCommand(EditCommand command) = 0;
     // Whether the command would do anything now, such as Undo with nothing to undo.
     virtual bool canRunEditCommand(EditCommand command) const = 0;
-    virtual void touchEditBox() = 0;
+    // While the window is not active, text still being composed in an input method goes into the edit box,
+    // so that switching windows loses nothing typed.
+    virtual void commitComposedTextIfInactive() = 0;
     virtual void setEditorFont(const FontSpec& font) = 0;
     virtual void setEditorTextColour(Colour colour) = 0;
     virtual void setScrollBarMode(ScrollBarMode mode) = 0;

@@ -441,7 +441,7 @@ bool FakeGuiRuntime::canRunEditCommand(EditCommand command) const
     return false;
 }
 
-void FakeGuiRuntime::touchEditBox()
+void FakeGuiRuntime::commitComposedTextIfInactive()
 {
     // There is no input method here whose composition could be left uncommitted.
 }

@@ -171,7 +171,7 @@ public:
     qsizetype editorLineCount() const override;
     void runEditCommand(EditCommand command) override;
     bool canRunEditCommand(EditCommand command) const override;
-    void touchEditBox() override;
+    void commitComposedTextIfInactive() override;
     void setEditorFont(const FontSpec& spec) override;
     void setEditorTextColour(Colour colour) override;
     void setScrollBarMode(ScrollBarMode mode) override;

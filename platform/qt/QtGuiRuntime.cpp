@@ -269,7 +269,7 @@ bool QtGuiRuntime::canRunEditCommand(EditCommand command) const
     return false;
 }
 
-void QtGuiRuntime::touchEditBox()
+void QtGuiRuntime::commitComposedTextIfInactive()
 {
     // Text still being composed in an input method when the window loses focus is committed into the
     // edit box, so nothing the user typed is lost by switching windows. The edit box puts in any
