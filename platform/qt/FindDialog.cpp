@@ -1,6 +1,7 @@
 #include "platform/qt/FindDialog.h"
 
 #include "platform/GuiEvents.h"
+#include "platform/qt/RawByteFont.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -30,6 +31,9 @@ FindDialog::FindDialog(QWidget* parent)
     m_searchText->setObjectName(QStringLiteral("查找内容"));
     m_replacement->setObjectName(QStringLiteral("替换为"));
     m_status->setObjectName(QStringLiteral("查找结果"));
+    // A raw byte copied from the edit box shows here as "xNN", as it does there.
+    showRawBytesIn(m_searchText);
+    showRawBytesIn(m_replacement);
     auto* searchLabel = new QLabel(QStringLiteral("查找内容(&N)："), this);
     searchLabel->setBuddy(m_searchText);
     m_replaceLabel->setBuddy(m_replacement);

@@ -5,6 +5,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,7 +148,8 @@ const FindAction replaceAll = FindAction::ReplaceAll;
 const FindAction count = FindAction::Count;
 
 // A raw byte D6 between two hanzi, as a GBK file with a stray lead byte has it.
-const QString strayByte = QStringLiteral("中") + QString::fromUcs4(U"\U0010FED6") + QStringLiteral("文");
+const QString rawD6 = QString::fromUcs4(U"\U0010FED6");
+const QString strayByte = QStringLiteral("中") + rawD6 + QStringLiteral("文");
 
 } // namespace
 
@@ -168,6 +172,7 @@ TEST(FindDialog, FindsAndReplacesAsTheOptionsSay)
         {"nothing-found", "|abc", {asked(next, "x")}, "|abc", "找不到“x”"},
         {"never-inside-a-raw-byte", "|" + strayByte, {asked(next, "D6"), asked(next, "xD6")}, "|" + strayByte,
          "找不到“xD6”"},
+        {"finds-a-raw-byte-by-its-character", "|" + strayByte, {asked(next, rawD6)}, "中[" + rawD6 + "]文", ""},
         {"regex-hanzi-class", "|abc 中文 def", {regex(asked(next, "\\p{Han}+"))}, "abc [中文] def", ""},
         {"regex-error-said", "|abc", {regex(asked(next, "a("))}, "|abc", "正则表达式有误：第 3 个字符处"},
         {"regex-error-said-where-the-user-wrote-it", "|abc", {wholeWord(regex(asked(next, "a(")))}, "|abc",
@@ -203,6 +208,62 @@ TEST(FindDialog, FindsAndReplacesAsTheOptionsSay)
             app.ask(request);
         EXPECT_EQ(app.shown().toStdString(), row.shown.toStdString());
         EXPECT_EQ(app.status().toStdString(), row.status.toStdString());
+    }
+}
+
+namespace {
+
+// The field as it is drawn with text in it, the caret at the start where it is the same for every text.
+QImage drawnWith(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
+    return field->grab().toImage();
+}
+
+// The first and last columns where two drawings differ, or {-1, -1} if they are the same.
+std::pair<int, int> columnsThatDiffer(const QImage& a, const QImage& b)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int x = 0; x < a.width(); ++x) {
+        for (int y = 0; y < a.height(); ++y) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                span = {span.first < 0 ? x : span.first, x};
+                break;
+            }
+        }
+    }
+    return span;
+}
+
+} // namespace
+
+// A raw byte copied from the edit box into the dialog shows as "xNN" in both fields, as it does in the edit
+// box, and not as the box drawn for a character no font has.
+TEST(FindDialog, FieldsShowARawByteAsItsHexDigits)
+{
+    const QString rawFF = QString::fromUcs4(U"\U0010FEFF");
+    const QString noGlyph = QString::fromUcs4(U"\U0010FFFD");
+    ProgramFinding app("|" + QStringLiteral("中") + rawFF + QStringLiteral("文"));
+    app.gui.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.gui.window()));
+    QTest::keyClick(&app.box(), Qt::Key_H, Qt::ControlModifier);
+    for (const char* name : {"查找内容", "替换为"}) {
+        SCOPED_TRACE(name);
+        auto* field = app.dialog().findChild<QLineEdit*>(QString::fromUtf8(name));
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_TRUE(QFontMetrics(field->font()).inFontUcs4(rawFF.toUcs4().front()));
+
+        // The raw byte's ink is where the drawings with and without it differ, after "中".
+        const QImage hanzi = drawnWith(field, QStringLiteral("中"));
+        const QImage raw = drawnWith(field, QStringLiteral("中") + rawFF);
+        const QImage box = drawnWith(field, QStringLiteral("中") + noGlyph);
+        const auto [first, last] = columnsThatDiffer(hanzi, raw);
+        ASSERT_GE(first, 0);
+        EXPECT_NE(raw, box);
+        const double narrow = field->fontMetrics().horizontalAdvance(u'0');
+        EXPECT_GT(last - first + 1, 2 * narrow);
+        EXPECT_LT(last - first + 1, 4 * narrow);
     }
 }
 
