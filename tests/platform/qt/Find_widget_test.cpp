@@ -260,7 +260,7 @@ TEST(FindDialog, FieldsShowARawByteAsItsHexDigits)
         const QImage box = drawnWith(field, QStringLiteral("中") + noGlyph);
         const auto [first, last] = columnsThatDiffer(hanzi, raw);
         ASSERT_GE(first, 0);
-        EXPECT_NE(raw, box);
+        EXPECT_FALSE(raw == box) << "drawn as the box of a character no font has";
         const double narrow = field->fontMetrics().horizontalAdvance(u'0');
         EXPECT_GT(last - first + 1, 2 * narrow);
         EXPECT_LT(last - first + 1, 4 * narrow);
