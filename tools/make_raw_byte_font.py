@@ -14,7 +14,7 @@ Each glyph is a small "x" and the byte's two hex digits in upper case, side by s
 two crossed slanted strokes. Every contour is a straight-sided TrueType contour of on-curve points only. The
 256 glyphs are composites of 17 simple ones (the x and the 16 digits), which keeps the file small.
 
-The tables follow the OpenType specification (https://learn.microsoft.com/typography/opentype/spec/): cmap
+The tables follow the OpenType font format (https://learn.microsoft.com/typography/opentype/spec/): cmap
 holds a format 12 subtable for the characters, which lie in plane 16, and the format 4 subtable that Windows
 expects beside it. The output is the same bytes on every run: the dates in head are fixed.
 

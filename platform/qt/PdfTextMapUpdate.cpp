@@ -138,7 +138,7 @@ std::optional<QByteArrayView> plainStream(const QByteArray& pdf, qint64 object, 
 }
 
 // The character codes of a text map and the UTF-16BE text each stands for, from its bfchar and bfrange
-// blocks (the Adobe CMap and CIDFont Files Specification, 5.2; ISO 32000-1, 9.10.3).
+// blocks (Adobe technical note 5014 on CMap and CIDFont files, 5.2; ISO 32000-1, 9.10.3).
 struct TextMap {
     qsizetype codeBytes = 2;
     QMap<quint32, QByteArray> text;
