@@ -20,7 +20,7 @@ public:
     // The most UTF-8 a loaded text may take, 1.25 GiB. Scintilla's line index holds 32-bit positions
     // here: past 2,147,483,647 bytes of text its line starts turn negative, and nothing stops an edit (a
     // paste, a Replace All that lengthens what it finds) from going there, so 768 MiB of room is left for
-    // what the user adds. Memory is not what limits it: a text of 1.62 GB peaked at 3.3 GB (docs/EDIT-BOX.md).
+    // what the user adds. Memory is not what limits it: a text of 1.62 GB peaked at 3.3 GB (docs/MEASUREMENTS.md).
     // FIXME: with edits held below 2 GiB the capacity could rise to about 1.75 GiB, which opens a GBK novel
     // of up to 1.25 GB.
     static constexpr qsizetype capacity = qsizetype(5) << 28;
